@@ -1,0 +1,58 @@
+#include "Lumilap.h"
+
+#include "platform/MessageBoxes.h"
+#include "platform/Services.h"
+#include "windows/About.h"
+#include "windows/Opcje.h"
+#include "windows/Opis.h"
+#include "windows/Rekl.h"
+#include "windows/Unit1.h"
+
+#include <exception>
+
+TApplication::TApplication(int& argc, char** argv, MessageBoxes& boxes)
+    : QApplication(argc, argv), boxes_(boxes) {
+    setApplicationName(QStringLiteral("Lumilap"));
+    // Form1 ends the program itself, also while other windows are open.
+    setQuitOnLastWindowClosed(false);
+}
+
+bool TApplication::notify(QObject* receiver, QEvent* event) {
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const std::exception& error) {
+        ShowException(QString::fromUtf8(error.what()));
+    } catch (...) {
+        ShowException(QStringLiteral("Nieznany błąd"));
+    }
+    return false;
+}
+
+void TApplication::ShowException(const QString& message) {
+    boxes_.show(activeWindow(), errorBoxText(message), QStringLiteral("Lumilap"),
+                MessageBoxes::Icon::Stop);
+}
+
+QString errorBoxText(const QString& message) {
+    if (!message.isEmpty() && message.back() > QLatin1Char('.'))
+        return message + QLatin1Char('.');
+    return message;
+}
+
+void CreateForms(const Services& services) {
+    Form1 = new TForm1(services);
+    AboutBox = new TAboutBox(Form1, services.desktop);
+    OpcjeForm = new TOpcjeForm(Form1);
+    OpisForm = new TOpisForm(Form1);
+    FormReklama = new TFormReklama(Form1, services.desktop);
+}
+
+void DestroyForms() {
+    // The secondary windows are owned by Form1 and go with it.
+    delete Form1;
+    Form1 = nullptr;
+    AboutBox = nullptr;
+    OpcjeForm = nullptr;
+    OpisForm = nullptr;
+    FormReklama = nullptr;
+}

@@ -1,0 +1,22 @@
+#include "app/Lumilap.h"
+#include "platform/Desktop.h"
+#include "platform/MessageBoxes.h"
+#include "platform/RandomDraw.h"
+#include "platform/Services.h"
+#include "platform/SoundOutput.h"
+#include "windows/Unit1.h"
+
+int main(int argc, char** argv) {
+    QtMessageBoxes boxes;
+    TApplication application(argc, argv, boxes);
+    application.setWindowIcon(QIcon(QStringLiteral(":/pictures/prom.svg")));
+
+    ClockSeededRandom random;
+    SdlSoundOutput sound;
+    QtDesktop desktop;
+    CreateForms(Services{random, boxes, sound, desktop});
+    Form1->show();
+    const int result = application.exec();
+    DestroyForms();
+    return result;
+}

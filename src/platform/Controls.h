@@ -1,0 +1,93 @@
+#pragma once
+
+#include <QFrame>
+#include <QImage>
+#include <QLabel>
+#include <QPixmap>
+#include <QProgressBar>
+#include <QWidget>
+
+// Small controls the windows are built from, where Qt has no direct match.
+
+// Shows a picture, either stretched over the control or sizing the control
+// to the picture. The stretched copy is kept until the picture or the size
+// changes, so repainting a small rectangle costs only that rectangle.
+class TImage : public QWidget {
+    Q_OBJECT
+public:
+    enum class Fit { Stretch, AutoSize };
+
+    explicit TImage(QWidget* parent, Fit fit = Fit::Stretch);
+
+    const QImage& picture() const { return picture_; }
+    void setPicture(const QImage& picture);
+
+signals:
+    // The whole control has been repainted with a new picture.
+    void pictureChanged();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    const QPixmap& scaledPicture();
+
+    Fit fit_;
+    QImage picture_;
+    QPixmap scaled_;
+    qint64 scaledFrom_ = 0;  // cacheKey of the picture scaled_ was made from
+};
+
+// A surface that paints nothing of its own: what is drawn on its canvas stays
+// until that part of it is wiped (a repaint of the board beneath).
+class TPaintBox : public QWidget {
+    Q_OBJECT
+public:
+    explicit TPaintBox(QWidget* parent);
+
+    // The surface to draw on; call drawn() with the rectangle drawn after.
+    QImage& canvas();
+    void drawn(const QRect& area);
+    void wipe(const QRect& area);
+    void wipeAll();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void fitCanvas();
+
+    QImage canvas_;
+    bool clean_ = true;
+};
+
+// A label that can be clicked.
+class TLabel : public QLabel {
+    Q_OBJECT
+public:
+    explicit TLabel(const QString& text, QWidget* parent);
+
+signals:
+    void clicked();
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override;
+};
+
+// The classic bar of separate blocks. Positions outside the range are stored
+// as the nearest end of it.
+class TProgressBar : public QProgressBar {
+    Q_OBJECT
+public:
+    explicit TProgressBar(QWidget* parent);
+
+    int position() const { return value(); }
+    void setPosition(int position);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
+
+// Helpers for laying controls out by designed pixel places.
+QFrame* makeBevel(QWidget* parent, const QRect& place, QFrame::Shadow shadow);
+QFont fontOfPixelHeight(int pixels, const QFont& base = QFont());

@@ -1,0 +1,57 @@
+#include "Form.h"
+
+#include <QKeyEvent>
+#include <QScreen>
+
+namespace {
+Qt::WindowFlags flagsFor(TForm::Border border) {
+    const Qt::WindowFlags dialog = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+    switch (border) {
+        case TForm::Border::FixedDialog:
+            return dialog | Qt::WindowCloseButtonHint;
+        case TForm::Border::FixedDialogNoButtons:
+            return dialog;
+        case TForm::Border::Sizeable:
+            break;
+    }
+    return Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+           Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint;
+}
+}  // namespace
+
+TForm::TForm(QWidget* owner, const QString& caption, Border border, Position position)
+    : QDialog(owner, flagsFor(border)), border_(border), position_(position) {
+    setWindowTitle(caption);
+    setSizeGripEnabled(false);
+}
+
+void TForm::setClientSize(int width, int height) {
+    if (border_ == Border::Sizeable)
+        resize(width, height);
+    else
+        setFixedSize(width, height);
+}
+
+void TForm::showOrRaise() {
+    show();
+    raise();
+    activateWindow();
+}
+
+void TForm::showEvent(QShowEvent* event) {
+    if (!placed_ && position_ == Position::ScreenCenter && screen()) {
+        QRect frame = frameGeometry();
+        frame.moveCenter(screen()->geometry().center());
+        move(frame.topLeft());
+    }
+    placed_ = true;
+    QDialog::showEvent(event);
+}
+
+void TForm::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}

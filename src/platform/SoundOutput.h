@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QString>
+
+// The sound device the game plays its cues through. One cue at a time:
+// opening a new one closes the device of the previous cue, cutting it off.
+class SoundOutput {
+public:
+    virtual ~SoundOutput() = default;
+
+    // Closes the device still open from the previous cue, reads the WAV file
+    // and opens a sound device for it. Synchronous; false when the file is
+    // missing, unreadable, empty, truncated or not a WAV, or when no device
+    // can be opened.
+    virtual bool open(const QString& wavPath) = 0;
+
+    // Starts the opened sound from its beginning and returns at once.
+    virtual void play() = 0;
+};
+
+// Plays through the desktop's sound server with SDL2's audio subsystem (no
+// SDL video). After a failed open the subsystem is shut down, so the next
+// cue connects afresh and sound comes back once the server does.
+class SdlSoundOutput final : public SoundOutput {
+public:
+    SdlSoundOutput();
+    ~SdlSoundOutput() override;
+    SdlSoundOutput(const SdlSoundOutput&) = delete;
+    SdlSoundOutput& operator=(const SdlSoundOutput&) = delete;
+
+    bool open(const QString& wavPath) override;
+    void play() override;
+
+private:
+    bool startAudio();
+    void closeDevice();
+    void shutDown();
+
+    unsigned device_ = 0;  // SDL_AudioDeviceID; 0 while none is open
+    bool initialised_ = false;
+    unsigned char* samples_ = nullptr;  // owned by SDL (SDL_FreeWAV)
+    unsigned sampleBytes_ = 0;
+};
+
+// The media player of the main window: one file name, one open device.
+class TMediaPlayer {
+public:
+    explicit TMediaPlayer(SoundOutput& output) : output_(output) {}
+
+    QString FileName;
+
+    bool Open() { return output_.open(FileName); }
+    void Play() { output_.play(); }
+
+private:
+    SoundOutput& output_;
+};

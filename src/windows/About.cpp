@@ -1,0 +1,130 @@
+#include "About.h"
+
+#include "Author.h"
+#include "Rekl.h"
+#include "platform/BitBtn.h"
+#include "platform/Controls.h"
+#include "platform/Desktop.h"
+#include "platform/Panel.h"
+
+#include <QPainter>
+#include <QSvgRenderer>
+#include <QUrl>
+
+TAboutBox* AboutBox = nullptr;
+
+namespace {
+constexpr int leftPlace = 56;
+constexpr int rightPlace = 184;
+
+QLabel* makeLabel(const QString& text, QWidget* parent, QPoint place) {
+    auto* label = new QLabel(text, parent);
+    label->move(place);
+    label->adjustSize();
+    return label;
+}
+
+TLabel* makeLink(const QString& text, QWidget* parent, QPoint place, const QString& hint) {
+    auto* link = new TLabel(text, parent);
+    QPalette colours = link->palette();
+    colours.setColor(QPalette::WindowText, Qt::blue);
+    link->setPalette(colours);
+    QFont font = link->font();
+    font.setUnderline(true);
+    link->setFont(font);
+    link->setCursor(Qt::PointingHandCursor);
+    link->setToolTip(hint);
+    link->move(place);
+    link->adjustSize();
+    return link;
+}
+
+// The vector picture drawn at the given size, stretched; a missing or broken
+// file gives no picture.
+QImage vectorPicture(const QString& path, QSize size) {
+    QSvgRenderer renderer(path);
+    if (!renderer.isValid())
+        return {};
+    QImage picture(size, QImage::Format_ARGB32_Premultiplied);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    renderer.render(&painter, QRectF(QPointF(0, 0), size));
+    return picture;
+}
+}  // namespace
+
+TAboutBox::TAboutBox(QWidget* owner, Desktop& desktop)
+    : TForm(owner, QStringLiteral("O programie"), Border::FixedDialogNoButtons,
+            Position::ScreenCenter),
+      desktop_(desktop) {
+    setFont(fontOfPixelHeight(11));
+    setClientSize(327, 274);
+    buildPanel();
+    buildButtons();
+}
+
+void TAboutBox::buildPanel() {
+    Panel1 = new TPanel(this, TPanel::Bevel::Lowered, TPanel::Bevel::Raised);
+    Panel1->setGeometry(8, 8, 305, 218);
+
+    ProgramIcon = new TImage(Panel1);
+    ProgramIcon->setGeometry(8, 8, 153, 97);
+    ProgramIcon->setPicture(
+        vectorPicture(QStringLiteral(":/pictures/program.svg"), ProgramIcon->size()));
+
+    ProductName = makeLabel(QStringLiteral("Riv araruduvi"), Panel1, {168, 16});
+    Label1 = makeLabel(QStringLiteral("Lumilap"), Panel1, {168, 32});
+    Version = makeLabel(QStringLiteral("Version 1.1.2"), Panel1, {168, 48});
+    Copyright = makeLabel(Author::noticeHeading, Panel1, {60, 123});
+    Label3 = makeLabel(Author::notice, Panel1, {118, 124});
+
+    Comments = new QLabel(Author::name, Panel1);
+    Comments->setFont(fontOfPixelHeight(19));
+    Comments->setWordWrap(true);
+    Comments->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    Comments->setGeometry(60, 139, 155, 24);
+
+    Label4 = makeLabel(QStringLiteral("e-mail:"), Panel1, {60, 164});
+    Label5 = makeLink(Author::mail, Panel1, {98, 165}, QStringLiteral("Napisz do mnie"));
+    connect(Label5, &TLabel::clicked, this, &TAboutBox::Label5Click);
+    Label6 = makeLink(
+        Author::firstHost, Panel1, {60, 184},
+        QStringLiteral("Odwiedź moją stronę w Internecie i pobierz inne programy freeware"));
+    connect(Label6, &TLabel::clicked, this, &TAboutBox::Label6Click);
+}
+
+void TAboutBox::buildButtons() {
+    // Created in the tab order: "Reklama", then OK. Neither is the box's
+    // default: Enter clicks whichever has the focus.
+    BitBtn1 =
+        new TBitBtn(QStringLiteral("Reklama"), QStringLiteral(":/pictures/reklama_glif.png"), this);
+    BitBtn1->setGeometry(leftPlace, 235, 83, 25);
+    connect(BitBtn1, &QPushButton::clicked, this, &TAboutBox::BitBtn1Click);
+    BitBtn2 = TBitBtn::ok(this);
+    BitBtn2->setGeometry(rightPlace, 234, 83, 25);
+    connect(BitBtn2, &QPushButton::clicked, this, &TAboutBox::BitBtn2Click);
+}
+
+void TAboutBox::showEvent(QShowEvent* event) {
+    TForm::showEvent(event);
+    BitBtn1->setFocus();
+}
+
+void TAboutBox::BitBtn1Click() {
+    FormReklama->exec();
+    close();
+}
+
+void TAboutBox::BitBtn2Click() {
+    const bool okOnTheRight = BitBtn2->x() == rightPlace;
+    BitBtn2->move(okOnTheRight ? leftPlace : rightPlace, BitBtn2->y());
+    BitBtn1->move(okOnTheRight ? rightPlace : leftPlace, BitBtn1->y());
+}
+
+void TAboutBox::Label5Click() {
+    desktop_.open(QUrl(QStringLiteral("mailto:") + Author::mail));
+}
+
+void TAboutBox::Label6Click() {
+    desktop_.open(QUrl(QStringLiteral("http://") + Author::firstHost + Author::freewarePage));
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "platform/Form.h"
+
+class Desktop;
+class QLabel;
+class TBitBtn;
+class TImage;
+class TLabel;
+class TPanel;
+
+// The "O programie" box. Its OK button only swaps places with "Reklama";
+// "Reklama" shows the advert and then closes the box.
+class TAboutBox : public TForm {
+    Q_OBJECT
+public:
+    TAboutBox(QWidget* owner, Desktop& desktop);
+
+    TPanel* Panel1 = nullptr;
+    TImage* ProgramIcon = nullptr;
+    QLabel* ProductName = nullptr;
+    QLabel* Label1 = nullptr;
+    QLabel* Version = nullptr;
+    QLabel* Copyright = nullptr;
+    QLabel* Label3 = nullptr;
+    QLabel* Comments = nullptr;
+    QLabel* Label4 = nullptr;
+    TLabel* Label5 = nullptr;
+    TLabel* Label6 = nullptr;
+    TBitBtn* BitBtn1 = nullptr;
+    TBitBtn* BitBtn2 = nullptr;
+
+    // Handlers
+    void BitBtn1Click();
+    void BitBtn2Click();
+    void Label5Click();
+    void Label6Click();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void buildPanel();
+    void buildButtons();
+
+    Desktop& desktop_;
+};
+
+extern TAboutBox* AboutBox;

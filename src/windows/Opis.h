@@ -1,0 +1,29 @@
+#pragma once
+
+#include "platform/Form.h"
+
+class QFrame;
+class QPlainTextEdit;
+class QPushButton;
+
+// The description of the game: its rules as fixed text.
+class TOpisForm : public TForm {
+    Q_OBJECT
+public:
+    explicit TOpisForm(QWidget* owner);
+
+    QFrame* Bevel1 = nullptr;
+    QPlainTextEdit* Memo1 = nullptr;
+    QPushButton* OKBtn = nullptr;
+
+    // Handlers
+    void OKBtnClick();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+};
+
+// The rules shown in the description, line by line.
+extern const QStringList opisGry;
+
+extern TOpisForm* OpisForm;

@@ -1,0 +1,115 @@
+#include "Rekl.h"
+
+#include "Author.h"
+#include "platform/BitBtn.h"
+#include "platform/Controls.h"
+#include "platform/Desktop.h"
+#include "platform/JpegDecode.h"
+#include "platform/Panel.h"
+
+#include <QEvent>
+#include <QFile>
+#include <QUrl>
+#include <QWindow>
+
+TFormReklama* FormReklama = nullptr;
+
+namespace {
+// The window as designed, frame included, and its client inside the usual frame.
+const QRect designedFrame(192, 107, 506, 322);
+constexpr QSize designedClient(498, 288);
+
+QImage advertPicture() {
+    QFile file(QStringLiteral(":/pictures/reklama.jpg"));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return decodeJpeg(file.readAll());
+}
+
+QPushButton* makeLinkButton(const QString& caption, QWidget* parent, const QRect& place,
+                            const QString& hint) {
+    auto* button = new QPushButton(caption, parent);
+    QPalette colours = button->palette();
+    colours.setColor(QPalette::ButtonText, Qt::blue);
+    button->setPalette(colours);
+    QFont font = button->font();
+    font.setUnderline(true);
+    button->setFont(font);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setToolTip(hint);
+    button->setGeometry(place);
+    return button;
+}
+}  // namespace
+
+TFormReklama::TFormReklama(QWidget* owner, Desktop& desktop)
+    : TForm(owner, QStringLiteral("Reklama"), Border::Sizeable, Position::Designed),
+      desktop_(desktop) {
+    setFont(fontOfPixelHeight(11));
+    setClientSize(designedClient.width(), designedClient.height());
+    move(designedFrame.topLeft());
+    buildPanel();
+}
+
+void TFormReklama::buildPanel() {
+    Panel1 = new TPanel(this, TPanel::Bevel::Lowered, TPanel::Bevel::None, 4);
+    Panel1->move(8, 8);
+    const int inset = Panel1->frameWidth();
+    Image1 = new TImage(Panel1, TImage::Fit::AutoSize);
+    Image1->setGeometry(inset, inset, 472, 267);
+    Image1->setPicture(advertPicture());
+    // The panel wraps the picture.
+    Panel1->resize(Image1->width() + 2 * inset, Image1->height() + 2 * inset);
+
+    // The buttons lie on the picture.
+    BitBtn1 = TBitBtn::ok(Panel1);
+    BitBtn1->setGeometry(24, 16, 75, 25);
+    BitBtn1->setDefault(true);
+    BitBtn1->setCursor(Qt::PointingHandCursor);
+    connect(BitBtn1, &QPushButton::clicked, this, &TFormReklama::BitBtn1Click);
+    Button1 = makeLinkButton(QStringLiteral("e-mail"), Panel1, QRect(408, 239, 57, 20),
+                             QStringLiteral("napisz do mnie"));
+    connect(Button1, &QPushButton::clicked, this, &TFormReklama::Button1Click);
+    Button2 = makeLinkButton(Author::secondHost, Panel1, QRect(248, 239, 147, 20),
+                             QStringLiteral("Odwiedź moją stronę w internecie"));
+    connect(Button2, &QPushButton::clicked, this, &TFormReklama::Button2Click);
+}
+
+bool TFormReklama::event(QEvent* event) {
+    const bool result = TForm::event(event);
+    switch (event->type()) {
+        case QEvent::Show:
+        case QEvent::Move:
+        case QEvent::WindowActivate:
+            fitFrame();
+            break;
+        default:
+            break;
+    }
+    return result;
+}
+
+void TFormReklama::fitFrame() {
+    // The window was designed by its outer size; the frame is known only
+    // once the window manager has framed the window. Without a frame the
+    // client keeps its designed size.
+    if (!windowHandle() || !isVisible())
+        return;
+    const QMargins margins = windowHandle()->frameMargins();
+    if (margins.isNull() || margins == frameMargins_)
+        return;
+    frameMargins_ = margins;
+    resize(designedFrame.size().shrunkBy(margins));
+}
+
+void TFormReklama::BitBtn1Click() {
+    close();
+}
+
+void TFormReklama::Button1Click() {
+    desktop_.open(QUrl(QStringLiteral("mailto:") + Author::mail));
+}
+
+void TFormReklama::Button2Click() {
+    desktop_.open(QUrl(QStringLiteral("http://") + Author::secondHost));
+}

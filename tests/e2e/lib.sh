@@ -1,0 +1,116 @@
+# Shared steps of the end-to-end tests: a real X server with a light window
+# manager, the real game binary, real key presses (XTEST) and screenshots.
+# Source it; everything started here is stopped again on exit.
+
+set -euo pipefail
+
+E2E_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+E2E_TMP=$(mktemp -d /tmp/lumilap-e2e.XXXXXX)
+E2E_PIDS=()
+E2E_FAILED=0
+
+e2e_cleanup() {
+  local pid
+  for ((i = ${#E2E_PIDS[@]} - 1; i >= 0; i--)); do
+    pid=${E2E_PIDS[i]}
+    kill "$pid" 2>/dev/null || true
+  done
+  for pid in "${E2E_PIDS[@]}"; do
+    wait "$pid" 2>/dev/null || true
+  done
+  rm -rf "$E2E_TMP"
+}
+trap e2e_cleanup EXIT
+
+e2e_log() { echo "[$(date +%T)] $*"; }
+e2e_fail() {
+  echo "FAIL: $*"
+  E2E_FAILED=1
+}
+e2e_pass() { echo "PASS: $*"; }
+e2e_finish() {
+  if [[ $E2E_FAILED -ne 0 ]]; then
+    echo "Screenshots and logs kept in ${E2E_KEEP:=/tmp/lumilap-e2e-failed.$$}"
+    cp -r "$E2E_TMP" "$E2E_KEEP"
+    exit 1
+  fi
+  echo "all checks passed"
+}
+
+# Waits until a command succeeds, for at most $1 seconds.
+e2e_wait_for() {
+  local seconds=$1
+  shift
+  local deadline=$((SECONDS + seconds))
+  until "$@" >/dev/null 2>&1; do
+    ((SECONDS < deadline)) || return 1
+    sleep 0.1
+  done
+}
+
+# Starts Xvfb on a free display and openbox on it; exports DISPLAY.
+e2e_start_display() {
+  local n
+  for n in $(seq 91 160); do
+    [[ -e /tmp/.X11-unix/X$n || -e /tmp/.X$n-lock ]] || break
+  done
+  Xvfb ":$n" -screen 0 1280x800x24 -nolisten tcp -noreset >"$E2E_TMP/xvfb.log" 2>&1 &
+  E2E_PIDS+=($!)
+  export DISPLAY=":$n"
+  e2e_wait_for 20 xdpyinfo || { cat "$E2E_TMP/xvfb.log"; return 1; }
+  # Without a window manager the focus falls to the root window whenever a
+  # dialog closes, and the next keys are lost.
+  openbox --sm-disable >"$E2E_TMP/openbox.log" 2>&1 &
+  E2E_PIDS+=($!)
+  e2e_wait_for 20 xprop -root _NET_SUPPORTING_WM_CHECK
+  e2e_wait_for 20 bash -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"'
+}
+
+# Copies the game folder (executable, sounds, clouds) to a folder of the
+# test's own, so files can be removed from it; prints the copy's path.
+e2e_game_copy() {
+  local copy="$E2E_TMP/game"
+  mkdir -p "$copy"
+  cp "$LUMILAP_BIN" "$copy/"
+  cp "$LUMILAP_GAME_DIR"/*.wav "$LUMILAP_GAME_DIR"/Chmury.bmp "$copy/" 2>/dev/null || true
+  echo "$copy"
+}
+
+# Starts the game from folder $1 (default: the build's game folder) and
+# waits for its window; sets E2E_GAME_PID and E2E_WINDOW.
+e2e_start_game() {
+  local folder=${1:-$(dirname "$LUMILAP_BIN")}
+  "$folder/lumilap" >"$E2E_TMP/game.log" 2>&1 &
+  E2E_GAME_PID=$!
+  E2E_PIDS+=("$E2E_GAME_PID")
+  e2e_wait_for 30 xdotool search --onlyvisible --name '^Lumilap$' || { cat "$E2E_TMP/game.log"; return 1; }
+  E2E_WINDOW=$(xdotool search --onlyvisible --name '^Lumilap$' | head -n 1)
+  xdotool windowactivate --sync "$E2E_WINDOW" || true
+  e2e_wait_for 10 bash -c "[[ \$(xdotool getactivewindow) == $E2E_WINDOW ]]"
+}
+
+e2e_game_running() { kill -0 "$E2E_GAME_PID" 2>/dev/null; }
+
+e2e_title() { xdotool getwindowname "$E2E_WINDOW"; }
+
+# Real key presses through XTEST to the focused window.
+e2e_keys() {
+  local key
+  for key in "$@"; do
+    xdotool key --delay 60 "$key"
+    sleep 0.08
+  done
+}
+
+# Takes a screenshot of the whole screen into $1.
+e2e_shot() { import -display "$DISPLAY" -window root "$1"; }
+
+# Where the main window's client area stands on the screen: "X Y".
+e2e_client_origin() {
+  xwininfo -id "$E2E_WINDOW" | awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4} END {print x, y}'
+}
+
+# Pixel helpers (see shot.py): e2e_bbox SHOT R G B [X0 Y0 X1 Y1] prints the
+# bounding box "x0 y0 x1 y1 count" of the pixels of that colour.
+e2e_bbox() { python3 "$E2E_DIR/shot.py" bbox "$@"; }
+e2e_pixel() { python3 "$E2E_DIR/shot.py" pixel "$@"; }

@@ -1,0 +1,21 @@
+#include "Doubles.h"
+
+bool FakeSound::open(const QString& wavPath) {
+    opened << wavPath;
+    return !failing;
+}
+
+void FakeSound::play() {
+    played << opened.last();
+}
+
+int FixedRandom::draw(int n) {
+    asked << n;
+    return draws.isEmpty() ? 0 : draws.takeFirst();
+}
+
+void RecordingBoxes::show(QWidget*, const QString& text, const QString& caption, Icon icon) {
+    shown << Shown{text, caption, icon};
+    if (whileOpen)
+        whileOpen(shown.last());
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "Doubles.h"
+#include "platform/Services.h"
+
+#include <QColor>
+#include <QImage>
+#include <QTemporaryDir>
+
+// The program's five windows, built as at start-up on test doubles, with an
+// empty game folder of their own. The timers are stopped: tests run the
+// ticks themselves.
+class WindowSet {
+public:
+    WindowSet();
+    ~WindowSet();
+    WindowSet(const WindowSet&) = delete;
+    WindowSet& operator=(const WindowSet&) = delete;
+
+    // Shows the main window and waits until it is active.
+    bool showMain();
+    // What the board shows now: background, star, smiley and the vehicle.
+    QImage board() const;
+    QColor boardPixel(int x, int y) const;
+    // Puts a file into the game folder.
+    void writeGameFile(const QString& name, const QByteArray& bytes) const;
+    QString gameDir() const;
+
+    FakeSound sound;
+    FixedRandom random;
+    RecordingBoxes boxes;
+    RecordingDesktop desktop;
+
+private:
+    QTemporaryDir gameDir_;
+};
+
+// A valid Windows bitmap of one colour.
+QByteArray bitmapOf(const QColor& colour, int width = 64, int height = 48);

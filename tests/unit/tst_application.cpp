@@ -1,0 +1,107 @@
+// The application object: errors escaping handlers, and ending the program.
+#include "Fixture.h"
+#include "app/Lumilap.h"
+#include "windows/Opcje.h"
+#include "windows/Unit1.h"
+
+#include <QTest>
+#include <QTimer>
+#include <stdexcept>
+
+namespace {
+RecordingBoxes applicationBoxes;
+
+// A control whose handler fails.
+class Failing : public QObject {
+public:
+    bool event(QEvent* event) override {
+        if (event->type() == QEvent::User)
+            throw std::runtime_error(message);
+        return QObject::event(event);
+    }
+    std::string message;
+};
+}  // namespace
+
+class ApplicationTest : public QObject {
+    Q_OBJECT
+private slots:
+    void errorBoxAddsAFullStop_data();
+    void errorBoxAddsAFullStop();
+    void anErrorInAHandlerIsShownAndTheLoopGoesOn();
+    void closingTheMainWindowEndsTheProgramWithOthersOpen();
+    void zakonczEndsTheProgram();
+};
+
+void ApplicationTest::errorBoxAddsAFullStop_data() {
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("a letter") << "Błąd zapisu"
+                              << "Błąd zapisu.";
+    QTest::newRow("a full stop") << "Koniec."
+                                 << "Koniec.";
+    QTest::newRow("sorts before the stop") << "Uwaga!"
+                                           << "Uwaga!";
+    QTest::newRow("a bracket") << "(x)"
+                               << "(x)";
+    QTest::newRow("a digit") << "kod 1"
+                             << "kod 1.";
+    QTest::newRow("a diacritic") << "źle"
+                                 << "źle.";
+    QTest::newRow("empty") << ""
+                           << "";
+}
+
+void ApplicationTest::errorBoxAddsAFullStop() {
+    QFETCH(QString, message);
+    QFETCH(QString, shown);
+    QCOMPARE(errorBoxText(message), shown);
+}
+
+void ApplicationTest::anErrorInAHandlerIsShownAndTheLoopGoesOn() {
+    applicationBoxes.shown.clear();
+    Failing failing;
+    failing.message = "Niepoprawna wartość";
+    QCoreApplication::postEvent(&failing, new QEvent(QEvent::User));
+    bool laterEventRan = false;
+    QTimer::singleShot(0, [&] { laterEventRan = true; });
+    QTRY_VERIFY(laterEventRan);
+    QCOMPARE(applicationBoxes.shown.size(), 1);
+    QCOMPARE(applicationBoxes.shown[0].text, QStringLiteral("Niepoprawna wartość."));
+    QCOMPARE(applicationBoxes.shown[0].caption, QStringLiteral("Lumilap"));
+    QCOMPARE(applicationBoxes.shown[0].icon, MessageBoxes::Icon::Stop);
+}
+
+void ApplicationTest::closingTheMainWindowEndsTheProgramWithOthersOpen() {
+    WindowSet windows;
+    QVERIFY(windows.showMain());
+    Form1->Poziom1Click();
+    QVERIFY(OpcjeForm->isVisible());
+    QTimer::singleShot(0, Form1, &QWidget::close);
+    QTimer watchdog;
+    watchdog.setSingleShot(true);
+    bool timedOut = false;
+    QObject::connect(&watchdog, &QTimer::timeout, [&] {
+        timedOut = true;
+        QCoreApplication::exit(1);
+    });
+    watchdog.start(5000);
+    QCOMPARE(QCoreApplication::exec(), 0);
+    QVERIFY(!timedOut);
+}
+
+void ApplicationTest::zakonczEndsTheProgram() {
+    WindowSet windows;
+    QVERIFY(windows.showMain());
+    QTimer::singleShot(0, Form1->Zakocz1, &QAction::trigger);
+    QTimer::singleShot(5000, [] { QCoreApplication::exit(1); });
+    QCOMPARE(QCoreApplication::exec(), 0);
+}
+
+int main(int argc, char** argv) {
+    TApplication application(argc, argv, applicationBoxes);
+    ApplicationTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_application.moc"

@@ -1,0 +1,275 @@
+// The main window: creation, the vehicle, the background and activation.
+#include "Fixture.h"
+#include "platform/AnimatedImage.h"
+#include "platform/Controls.h"
+#include "windows/About.h"
+#include "windows/Opcje.h"
+#include "windows/Opis.h"
+#include "windows/Rekl.h"
+#include "windows/Unit1.h"
+
+#include <QMenu>
+#include <QMenuBar>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+const QColor red(255, 0, 0);
+const QColor silver(192, 192, 192);
+const QColor grey(128, 128, 128);
+
+// Centre of the 10 x 10 vehicle standing at x, y.
+QPoint centreOf(int x, int y) {
+    return {x + 5, y + 5};
+}
+}  // namespace
+
+class MainWindowTest : public QObject {
+    Q_OBJECT
+private slots:
+    void createsTheWindowSetWithOnlyTheMainWindowShown();
+    void creationSetsTheGameState();
+    void vehicleKeepsToItsBounds_data();
+    void vehicleKeepsToItsBounds();
+    void arrowLeavesSilverTrailBehindRedVehicle();
+    void otherKeysPaintInPlaceButTabDoesNothing();
+    void activationFromAnotherProgramWindowWipesTheTrail();
+    void backgroundIsNightSkyOrClouds_data();
+    void backgroundIsNightSkyOrClouds();
+    void menusGiveEveryEntryAnAccessKey_data();
+    void menusGiveEveryEntryAnAccessKey();
+    void rightClickOpensTheContextMenu();
+    void windowFillsTheWorkArea();
+};
+
+void MainWindowTest::createsTheWindowSetWithOnlyTheMainWindowShown() {
+    WindowSet windows;
+    QVERIFY(windows.showMain());
+    QCOMPARE(Form1->windowTitle(), QStringLiteral("Lumilap"));
+    const QList<QWidget*> secondary = {AboutBox, OpcjeForm, OpisForm, FormReklama};
+    for (QWidget* window : secondary) {
+        QVERIFY(window);
+        QVERIFY(!window->isVisible());
+    }
+    QCOMPARE(AboutBox->windowTitle(), QStringLiteral("O programie"));
+    QCOMPARE(OpcjeForm->windowTitle(), QStringLiteral("Opcje"));
+    QCOMPARE(OpisForm->windowTitle(), QStringLiteral("Opis"));
+    QCOMPARE(FormReklama->windowTitle(), QStringLiteral("Reklama"));
+    QCOMPARE(OpcjeForm->size(), QSize(406, 173));
+    QCOMPARE(OpisForm->size(), QSize(464, 387));
+    QCOMPARE(AboutBox->size(), QSize(327, 274));
+
+    // Showing a window twice leaves one window, brought to the front.
+    const int before = QApplication::topLevelWidgets().size();
+    Form1->Pomoc2Click();
+    Form1->Pomoc2Click();
+    QVERIFY(OpisForm->isVisible());
+    QCOMPARE(QApplication::topLevelWidgets().size(), before);
+}
+
+void MainWindowTest::creationSetsTheGameState() {
+    WindowSet windows;
+    QCOMPARE(Wymagane, 20);
+    QCOMPARE(Krok, 10);
+    QCOMPARE(PozX, 15);
+    QCOMPARE(PozY, 15);
+    QCOMPARE(Promien, quint16(5));
+    QCOMPARE(Szerokosc, 639);
+    QCOMPARE(Wysokosc, 384);
+    QCOMPARE(Zebrane, 0);
+    QCOMPARE(Form1->AnimatedImage1->pos(), QPoint(15, 15));
+    QCOMPARE(Form1->AnimatedImageGold->geometry(), QRect(330, 125, 17, 17));
+    QCOMPARE(Form1->ProgressBar1->position(), 0);
+    QCOMPARE(Form1->Label3->text(), QStringLiteral("0"));
+    QVERIFY(Form1->Image3->isHidden());
+    QVERIFY(Form1->Image4->isHidden());
+    QVERIFY(Form1->Timer1->interval() == 600 && Form1->Timer2->interval() == 6000);
+    // The board still stands 639 x 384 for the rules once the window has
+    // grown to the work area.
+    QVERIFY(windows.showMain());
+    QCOMPARE(Szerokosc, 639);
+}
+
+void MainWindowTest::vehicleKeepsToItsBounds_data() {
+    QTest::addColumn<int>("step");
+    QTest::addColumn<QList<quint16>>("keys");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<QPoint>("place");
+
+    QTest::newRow("left stops one step past the edge")
+        << 10 << QList<quint16>{Vk::Left} << 3 << QPoint(-5, 15);
+    QTest::newRow("up stops one step past the edge")
+        << 10 << QList<quint16>{Vk::Up} << 5 << QPoint(15, -5);
+    QTest::newRow("right stops below the width")
+        << 10 << QList<quint16>{Vk::Right} << 80 << QPoint(635, 15);
+    QTest::newRow("down stops below the height")
+        << 10 << QList<quint16>{Vk::Down} << 60 << QPoint(15, 375);
+    QTest::newRow("turbo right stops at 630")
+        << 15 << QList<quint16>{Vk::Right} << 60 << QPoint(630, 15);
+    QTest::newRow("other keys do not move")
+        << 10 << QList<quint16>{'A', 13, 32} << 4 << QPoint(15, 15);
+}
+
+void MainWindowTest::vehicleKeepsToItsBounds() {
+    QFETCH(int, step);
+    QFETCH(QList<quint16>, keys);
+    QFETCH(int, count);
+    QFETCH(QPoint, place);
+    WindowSet windows;
+    Form1->AnimatedImageGold->move(-100, -100);  // keep the star out of the way
+    Krok = step;
+    QList<QPoint> path;
+    for (int i = 0; i < count; ++i)
+        for (quint16 key : keys) {
+            Form1->FormKeyDown(key);
+            path << QPoint(PozX, PozY);
+        }
+    QCOMPARE(QPoint(PozX, PozY), place);
+    if (step == 10 && keys == QList<quint16>{Vk::Left})
+        QCOMPARE(path, (QList<QPoint>{{5, 15}, {-5, 15}, {-5, 15}}));
+}
+
+void MainWindowTest::arrowLeavesSilverTrailBehindRedVehicle() {
+    WindowSet windows;
+    QVERIFY(windows.showMain());
+    QTest::keyClick(Form1, Qt::Key_Down);  // 15,15 -> 15,25
+    QCOMPARE(QPoint(PozX, PozY), QPoint(15, 25));
+    const QImage board = windows.board();
+    QCOMPARE(board.pixelColor(centreOf(15, 15)), silver);
+    QCOMPARE(board.pixelColor(centreOf(15, 25)), red);
+    // Grey outline at the vehicle's edges, nothing beyond them.
+    QCOMPARE(board.pixelColor(15 + 4, 25), grey);
+    QCOMPARE(board.pixelColor(15 + 4, 25 + 9), grey);
+    QVERIFY(board.pixelColor(15 + 4, 25 + 10) != red);
+    // The round vehicle leaves its corners to the background.
+    QVERIFY(board.pixelColor(25 + 0, 15 + 0) != grey);
+
+    // Auto-repeat moves as often as the key repeats.
+    for (int i = 0; i < 3; ++i)
+        QTest::sendKeyEvent(QTest::KeyAction::Press, Form1, Qt::Key_Right, QString(),
+                            Qt::NoModifier);
+    QCOMPARE(PozX, 45);
+}
+
+void MainWindowTest::otherKeysPaintInPlaceButTabDoesNothing() {
+    WindowSet windows;
+    QVERIFY(windows.showMain());
+    QTest::keyClick(Form1, Qt::Key_Tab);
+    QCOMPARE(windows.boardPixel(20, 20) == red, false);
+
+    QTest::keyClick(Form1, Qt::Key_A);
+    QCOMPARE(QPoint(PozX, PozY), QPoint(15, 15));
+    QCOMPARE(windows.boardPixel(20, 20), red);
+
+    // The star test runs for any key: a star beside the vehicle is taken.
+    Form1->AnimatedImageGold->move(20, 20);
+    QTest::keyClick(Form1, Qt::Key_Shift);
+    QCOMPARE(Form1->Label3->text(), QStringLiteral("1"));
+}
+
+void MainWindowTest::activationFromAnotherProgramWindowWipesTheTrail() {
+    WindowSet windows;
+    QVERIFY(windows.showMain());
+    const QColor sky = windows.boardPixel(centreOf(45, 15).x(), centreOf(45, 15).y());
+    for (int i = 0; i < 3; ++i)
+        Form1->FormKeyDown(Vk::Right);
+    QCOMPARE(windows.boardPixel(50, 20), red);
+
+    // Focus going to another program's window and back is not an activation.
+    Form1->FormActivate();  // sanity: a direct reset wipes
+    QCOMPARE(windows.boardPixel(50, 20), sky);
+    Form1->FormKeyDown('A');
+    QCOMPARE(windows.boardPixel(50, 20), red);
+
+    // Coming back from the options dialog is.
+    Form1->Wygld1Click();
+    QVERIFY(QTest::qWaitForWindowActive(OpcjeForm));
+    QCOMPARE(windows.boardPixel(50, 20), red);
+    OpcjeForm->hide();
+    Form1->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(Form1));
+    QTRY_COMPARE(windows.boardPixel(50, 20), sky);
+}
+
+void MainWindowTest::backgroundIsNightSkyOrClouds_data() {
+    QTest::addColumn<bool>("sackShown");
+    QTest::addColumn<QByteArray>("cloudFile");  // null: no file at all
+    QTest::addColumn<bool>("clouds");
+
+    const QByteArray valid = bitmapOf(QColor(10, 200, 30));
+    QTest::newRow("no sack: night even with clouds") << false << valid << false;
+    QTest::newRow("sack, no file") << true << QByteArray() << false;
+    QTest::newRow("sack, empty file") << true << QByteArray("") << false;
+    QTest::newRow("sack, truncated file") << true << valid.left(valid.size() / 3) << false;
+    QTest::newRow("sack, not a bitmap") << true << QByteArray("GIF89a garbage", 14) << false;
+    QTest::newRow("sack, clouds") << true << valid << true;
+}
+
+void MainWindowTest::backgroundIsNightSkyOrClouds() {
+    QFETCH(bool, sackShown);
+    QFETCH(QByteArray, cloudFile);
+    QFETCH(bool, clouds);
+    WindowSet windows;
+    QVERIFY(windows.showMain());
+    if (!cloudFile.isNull())
+        windows.writeGameFile(QStringLiteral("Chmury.bmp"), cloudFile);
+    Form1->Image3->setVisible(sackShown);
+    Form1->FormKeyDown(Vk::Right);
+
+    Form1->UstawTlo();
+    const QImage shown = Form1->Image1->picture();
+    if (clouds)
+        QCOMPARE(shown.pixelColor(0, 0), QColor(10, 200, 30));
+    else
+        QCOMPARE(shown, Form1->ImageNoc->picture());
+    // Either way the vehicle is gone, and no box was shown.
+    QVERIFY(windows.boardPixel(30, 20) != red);
+    QVERIFY(windows.boxes.shown.isEmpty());
+}
+
+void MainWindowTest::menusGiveEveryEntryAnAccessKey_data() {
+    QTest::addColumn<QStringList>("captions");
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("main menu") << QStringList{"Plik", "&Opcje", "Pomoc"}
+                               << QStringList{"&Plik", "&Opcje", "Po&moc"};
+    QTest::newRow("options") << QStringList{"&Poziom", "&Wygląd", "Prędkość"}
+                             << QStringList{"&Poziom", "&Wygląd", "P&rędkość"};
+    QTest::newRow("help") << QStringList{"Pomoc", "O programie"}
+                          << QStringList{"&Pomoc", "&O programie"};
+    QTest::newRow("context menu") << QStringList{"Start", "Stopeń trudności", "Pomoc", "Zakończ"}
+                                  << QStringList{"&Start", "S&topeń trudności", "&Pomoc",
+                                                 "&Zakończ"};
+}
+
+void MainWindowTest::menusGiveEveryEntryAnAccessKey() {
+    QFETCH(QStringList, captions);
+    QFETCH(QStringList, expected);
+    QCOMPARE(withAccessKeys(captions), expected);
+}
+
+void MainWindowTest::rightClickOpensTheContextMenu() {
+    WindowSet windows;
+    QVERIFY(windows.showMain());
+    QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(200, 200),
+                            Form1->PaintBox1->mapToGlobal(QPoint(200, 200)));
+    QApplication::sendEvent(Form1->PaintBox1, &click);
+    QVERIFY(Form1->PopupMenu1->isVisible());
+    Form1->PopupMenu1->close();
+    QStringList entries;
+    for (QAction* action : Form1->PopupMenu1->actions())
+        entries << action->text();
+    QCOMPARE(entries, (QStringList{"&Start", "", "S&topeń trudności", "&Pomoc", "", "&Zakończ"}));
+}
+
+void MainWindowTest::windowFillsTheWorkArea() {
+    WindowSet windows;
+    QVERIFY(windows.showMain());
+    QVERIFY(!Form1->isMaximized());
+    QTRY_COMPARE(Form1->frameGeometry().size(), Form1->screen()->availableGeometry().size());
+    // The background is stretched over the whole board.
+    QCOMPARE(Form1->Image1->size(), Form1->PaintBox1->size());
+    QVERIFY(Form1->Image1->width() > 639 || Form1->screen()->availableGeometry().width() <= 640);
+}
+
+QTEST_MAIN(MainWindowTest)
+#include "tst_mainwindow.moc"

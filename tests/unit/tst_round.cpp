@@ -1,0 +1,326 @@
+// The clock, the smiley, the sacks and the end of a round.
+#include "Fixture.h"
+#include "platform/AnimatedImage.h"
+#include "platform/Controls.h"
+#include "windows/Unit1.h"
+
+#include <QLabel>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+const QColor cloudGreen(10, 200, 30);
+
+int gameClock() {
+    return Form1->ProgressBar1->position();
+}
+
+void setClock(int position) {
+    Form1->ProgressBar1->setPosition(position);
+}
+
+// The vehicle well away from the smiley and the star.
+void parkVehicle() {
+    PozX = 600;
+    PozY = 300;
+    Form1->AnimatedImage1->move(100, 300);
+}
+
+bool showsClouds() {
+    return Form1->Image1->picture().pixelColor(0, 0) == cloudGreen;
+}
+}  // namespace
+
+class RoundTest : public QObject {
+    Q_OBJECT
+private slots:
+    void smileyFillsTheClockAtStart();
+    void smileyGivesTimeOnlyBelow100_data();
+    void smileyGivesTimeOnlyBelow100();
+    void halfTheGoalShowsTheSackAndTheClouds();
+    void fullGoalWinsWithTheSecondSackShownUnderTheBox();
+    void clockReachingOneEndsTheRound_data();
+    void clockReachingOneEndsTheRound();
+    void clockRunsOnUnderTheCondolencesAndCanEndAgain();
+    void lowerGoalWinsAtTheNextTick();
+    void higherGoalLosesButKeepsTheSackUntilStart();
+    void smileyWanders_data();
+    void smileyWanders();
+    void startBeginsANewRound();
+    void withoutCloudsTheNightStaysAndTheTrailIsWipedEveryTick();
+};
+
+void RoundTest::smileyFillsTheClockAtStart() {
+    WindowSet windows;
+    QList<int> clocks;
+    for (int tick = 0; tick < 8; ++tick) {
+        Form1->Timer1Timer();
+        clocks << gameClock();
+    }
+    QCOMPARE(clocks, (QList<int>{20, 39, 58, 77, 96, 115, 114, 113}));
+    QCOMPARE(windows.sound.played.size(), 6);
+    for (const QString& cue : windows.sound.played)
+        QCOMPARE(cue, windows.gameDir() + "/Buzka.wav");
+}
+
+void RoundTest::smileyGivesTimeOnlyBelow100_data() {
+    QTest::addColumn<int>("before");
+    QTest::addColumn<int>("after");
+    QTest::newRow("101 gives 100 and no time") << 101 << 100;
+    QTest::newRow("100 gives 119") << 100 << 119;
+    QTest::newRow("at most 120") << 120 << 119;
+    QTest::newRow("0 stays 0 and gains 20") << 0 << 20;
+}
+
+void RoundTest::smileyGivesTimeOnlyBelow100() {
+    QFETCH(int, before);
+    QFETCH(int, after);
+    WindowSet windows;
+    setClock(before);
+    Form1->Timer1Timer();  // vehicle and smiley both at 15,15
+    QCOMPARE(gameClock(), after);
+    QCOMPARE(windows.sound.played.size(), after > before - 1 ? 1 : 0);
+}
+
+void RoundTest::halfTheGoalShowsTheSackAndTheClouds() {
+    WindowSet windows;
+    QVERIFY(windows.showMain());
+    windows.writeGameFile("Chmury.bmp", bitmapOf(cloudGreen));
+    parkVehicle();
+    setClock(120);
+    Zebrane = 9;
+    Form1->Label3->setText("9");
+    Form1->Timer1Timer();
+    QVERIFY(Form1->Image3->isHidden());
+
+    // The 10th star, then the next tick.
+    PozX = 325;
+    PozY = 115;
+    Form1->FormKeyDown('A');
+    QCOMPARE(Zebrane, 10);
+    QVERIFY(Form1->Image3->isHidden());
+    Form1->Timer1Timer();
+    QVERIFY(Form1->Image3->isVisible());
+    QVERIFY(showsClouds());
+    QVERIFY(Form1->Image4->isHidden());
+    QVERIFY(windows.boxes.shown.isEmpty());
+}
+
+void RoundTest::fullGoalWinsWithTheSecondSackShownUnderTheBox() {
+    WindowSet windows;
+    QVERIFY(windows.showMain());
+    windows.writeGameFile("Chmury.bmp", bitmapOf(cloudGreen));
+    parkVehicle();
+    Form1->Timer1->start();
+    setClock(50);
+    Zebrane = 20;
+    Form1->Label3->setText("20");
+    bool secondSackShown = false;
+    bool clockStopped = false;
+    windows.boxes.whileOpen = [&](const RecordingBoxes::Shown&) {
+        secondSackShown = Form1->Image4->isVisible();
+        clockStopped = !Form1->Timer1->isActive();
+    };
+    Form1->Timer1Timer();
+
+    QCOMPARE(windows.boxes.shown.size(), 1);
+    QCOMPARE(windows.boxes.shown[0].text,
+             QStringLiteral("Wygrałeś ! Spróbuj wyższy stopień trudności"));
+    QCOMPARE(windows.boxes.shown[0].caption, QStringLiteral("Gratulacje"));
+    QCOMPARE(windows.boxes.shown[0].icon, MessageBoxes::Icon::Information);
+    QVERIFY(secondSackShown);
+    QVERIFY(clockStopped);
+    QCOMPARE(windows.sound.played.last(), windows.gameDir() + "/Oklaski.wav");
+    // Afterwards: a new round under the clouds, which stay until the next reset.
+    QVERIFY(Form1->Image4->isHidden());
+    QVERIFY(Form1->Image3->isHidden());
+    QCOMPARE(Form1->Label3->text(), QStringLiteral("0"));
+    QCOMPARE(Zebrane, 0);
+    QCOMPARE(gameClock(), 120);
+    QVERIFY(showsClouds());
+    QVERIFY(Form1->Timer1->isActive());
+    QCOMPARE(Form1->Timer1->remainingTime() > 500, true);
+    QCOMPARE(Form1->AnimatedImage1->size(), QSize(30, 30));
+    Form1->Label1Click();
+    QVERIFY(!showsClouds());
+}
+
+void RoundTest::clockReachingOneEndsTheRound_data() {
+    QTest::addColumn<int>("stars");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("applause");
+    QTest::newRow("none") << 0 << "Słabiutko spróbuj jeszcze raz!" << false;
+    QTest::newRow("9 of 20") << 9 << "Słabiutko spróbuj jeszcze raz!" << false;
+    QTest::newRow("10 of 20") << 10 << "Zdobyłeś połowę gwiazdek" << true;
+    QTest::newRow("19 of 20") << 19 << "Zdobyłeś połowę gwiazdek" << true;
+}
+
+void RoundTest::clockReachingOneEndsTheRound() {
+    QFETCH(int, stars);
+    QFETCH(QString, text);
+    QFETCH(bool, applause);
+    WindowSet windows;
+    parkVehicle();
+    Form1->Timer1->start();
+    Zebrane = stars;
+    Form1->Label3->setText(QString::number(stars));
+    setClock(2);
+    bool clockRunsUnderTheBox = false;
+    windows.boxes.whileOpen = [&](const RecordingBoxes::Shown&) {
+        clockRunsUnderTheBox = Form1->Timer1->isActive();
+    };
+    Form1->Timer1Timer();
+
+    QCOMPARE(windows.boxes.shown.size(), 1);
+    QCOMPARE(windows.boxes.shown[0].text, text);
+    QCOMPARE(windows.boxes.shown[0].caption,
+             applause ? QStringLiteral("Gratulacje") : QStringLiteral("Kondolencje"));
+    QCOMPARE(windows.boxes.shown[0].icon,
+             applause ? MessageBoxes::Icon::Information : MessageBoxes::Icon::Warning);
+    QCOMPARE(windows.sound.played.contains(windows.gameDir() + "/Oklaski.wav"), applause);
+    QCOMPARE(clockRunsUnderTheBox, !applause);
+    QCOMPARE(Form1->AnimatedImage1->width(), applause ? 30 : 17);
+    QCOMPARE(gameClock(), 120);
+    QCOMPARE(Zebrane, 0);
+    QCOMPARE(Form1->Label3->text(), QStringLiteral("0"));
+    QCOMPARE(Form1->Image3->isHidden(), true);
+    QVERIFY(Form1->Timer1->isActive());
+}
+
+void RoundTest::clockRunsOnUnderTheCondolencesAndCanEndAgain() {
+    WindowSet windows;
+    parkVehicle();
+    setClock(2);
+    QList<int> clocksUnderFirstBox;
+    windows.boxes.whileOpen = [&](const RecordingBoxes::Shown&) {
+        if (windows.boxes.shown.size() > 1)
+            return;  // the second box is closed at once
+        for (int tick = 0; tick < 3; ++tick) {
+            Form1->Timer1Timer();
+            clocksUnderFirstBox << gameClock();
+        }
+        // The wandering smiley comes over the vehicle: time is added, the
+        // clock runs down to 1 again and a second box opens over the first.
+        Form1->AnimatedImage1->move(PozX, PozY);
+        Form1->Timer1Timer();
+        clocksUnderFirstBox << gameClock();
+        Form1->AnimatedImage1->move(100, 300);
+        while (windows.boxes.shown.size() < 2 && clocksUnderFirstBox.size() < 100) {
+            Form1->Timer1Timer();
+            clocksUnderFirstBox << gameClock();
+        }
+    };
+    Form1->Timer1Timer();
+    QCOMPARE(clocksUnderFirstBox.mid(0, 4), (QList<int>{0, 0, 0, 20}));
+    QCOMPARE(windows.boxes.shown.size(), 2);
+    QCOMPARE(clocksUnderFirstBox.last(), 120);  // the second box set it back
+    QCOMPARE(gameClock(), 120);
+}
+
+void RoundTest::lowerGoalWinsAtTheNextTick() {
+    WindowSet windows;
+    parkVehicle();
+    Wymagane = 50;
+    Zebrane = 25;
+    setClock(80);
+    Form1->Timer1Timer();
+    QVERIFY(windows.boxes.shown.isEmpty());
+    Wymagane = 20;
+    Form1->Timer1Timer();
+    QCOMPARE(windows.boxes.shown.size(), 1);
+    QCOMPARE(windows.boxes.shown[0].caption, QStringLiteral("Gratulacje"));
+}
+
+void RoundTest::higherGoalLosesButKeepsTheSackUntilStart() {
+    WindowSet windows;
+    QVERIFY(windows.showMain());
+    windows.writeGameFile("Chmury.bmp", bitmapOf(cloudGreen));
+    parkVehicle();
+    Zebrane = 10;
+    setClock(30);
+    Form1->Timer1Timer();
+    QVERIFY(Form1->Image3->isVisible());
+    Wymagane = 50;
+    setClock(2);
+    Form1->Timer1Timer();
+    QCOMPARE(windows.boxes.shown.size(), 1);
+    QCOMPARE(windows.boxes.shown[0].caption, QStringLiteral("Kondolencje"));
+    QVERIFY(Form1->Image3->isVisible());
+    Form1->UstawTlo();
+    QVERIFY(showsClouds());
+    Form1->Label1Click();
+    QVERIFY(Form1->Image3->isHidden());
+    Form1->UstawTlo();
+    QVERIFY(!showsClouds());
+}
+
+void RoundTest::smileyWanders_data() {
+    QTest::addColumn<int>("drawnLeft");
+    QTest::addColumn<int>("drawnTop");
+    QTest::addColumn<QPoint>("place");
+    QTest::newRow("lowest") << 0 << 0 << QPoint(0, -25);
+    QTest::newRow("highest") << 604 << 379 << QPoint(604, 354);
+}
+
+void RoundTest::smileyWanders() {
+    QFETCH(int, drawnLeft);
+    QFETCH(int, drawnTop);
+    QFETCH(QPoint, place);
+    WindowSet windows;
+    QVERIFY(windows.showMain());
+    windows.random.draws = {drawnLeft, drawnTop};
+    Form1->Timer2Timer();
+    QCOMPARE(windows.random.reseeds, 1);
+    QCOMPARE(windows.random.asked, (QList<int>{605, 380}));
+    QCOMPARE(Form1->AnimatedImage1->pos(), place);
+    QVERIFY(Form1->AnimatedImage1->isVisible());
+}
+
+void RoundTest::startBeginsANewRound() {
+    WindowSet windows;
+    QVERIFY(windows.showMain());
+    windows.writeGameFile("Chmury.bmp", bitmapOf(cloudGreen));
+    Form1->Timer1->start();
+    const int timerId = Form1->Timer1->timerId();
+    Zebrane = 12;
+    Form1->Label3->setText("12");
+    Form1->Image3->show();
+    Form1->Image4->show();
+    setClock(40);
+    Form1->FormKeyDown(Vk::Right);
+    const QPoint star = Form1->AnimatedImageGold->pos();
+    const QPoint smiley = Form1->AnimatedImage1->pos();
+
+    Form1->Start1->trigger();
+    QCOMPARE(Form1->Label3->text(), QStringLiteral("0"));
+    QCOMPARE(Zebrane, 0);
+    QCOMPARE(gameClock(), 120);
+    QVERIFY(Form1->Image3->isHidden() && Form1->Image4->isHidden());
+    // The reset came while the sack still showed: the clouds stay.
+    QVERIFY(showsClouds());
+    QVERIFY(windows.boardPixel(30, 20) != QColor(255, 0, 0));
+    QCOMPARE(QPoint(PozX, PozY), QPoint(25, 15));
+    QCOMPARE(Form1->AnimatedImageGold->pos(), star);
+    QCOMPARE(Form1->AnimatedImage1->pos(), smiley);
+    QCOMPARE(Form1->Timer1->timerId(), timerId);
+    QVERIFY(!Form1->Timer2->isActive());
+}
+
+void RoundTest::withoutCloudsTheNightStaysAndTheTrailIsWipedEveryTick() {
+    WindowSet windows;
+    QVERIFY(windows.showMain());
+    parkVehicle();
+    setClock(100);
+    Zebrane = 10;
+    for (int tick = 0; tick < 3; ++tick) {
+        Form1->FormKeyDown(Vk::Left);
+        QCOMPARE(windows.boardPixel(PozX + 5, PozY + 5), QColor(255, 0, 0));
+        Form1->Timer1Timer();
+        QVERIFY(Form1->Image3->isVisible());
+        QCOMPARE(Form1->Image1->picture(), Form1->ImageNoc->picture());
+        QVERIFY(windows.boardPixel(PozX + 5, PozY + 5) != QColor(255, 0, 0));
+    }
+}
+
+QTEST_MAIN(RoundTest)
+#include "tst_round.moc"

@@ -1,0 +1,259 @@
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QtEndian>
+
+#include <cmath>
+
+#include <SDL.h>
+
+#include "platform/SoundOutput.h"
+
+// Whether a cue can be heard depends on the machine: without a sound server
+// (as in CI) a valid cue cannot open and those tests skip. Where a server is
+// known to run, LUMILAP_EXPECT_SOUND=1 turns the skip into a failure.
+
+namespace {
+
+struct PcmFormat {
+    quint16 channels;
+    quint32 rate;
+    quint16 bitsPerSample;
+};
+
+constexpr PcmFormat kMono16{1, 22050, 16};
+constexpr PcmFormat kStereo8{2, 11025, 8};
+
+// 300 ms of a 440 Hz sine.
+QByteArray sine(const PcmFormat& format) {
+    const int frames = static_cast<int>(format.rate * 3 / 10);
+    QByteArray pcm;
+    for (int i = 0; i < frames; ++i) {
+        const double value = 0.5 * std::sin(2 * M_PI * 440 * i / format.rate);
+        for (int channel = 0; channel < format.channels; ++channel) {
+            if (format.bitsPerSample == 8) {
+                pcm.append(char(quint8(128 + 127 * value)));
+            } else {
+                const auto sample = qToLittleEndian(qint16(32767 * value));
+                pcm.append(reinterpret_cast<const char*>(&sample), 2);
+            }
+        }
+    }
+    return pcm;
+}
+
+template <typename T>
+void appendLittleEndian(QByteArray& out, T value) {
+    const T le = qToLittleEndian(value);
+    out.append(reinterpret_cast<const char*>(&le), sizeof le);
+}
+
+// The canonical 44-byte header of a PCM WAV whose data chunk claims
+// dataBytes, whether or not that many follow.
+QByteArray wavHeader(const PcmFormat& format, quint32 dataBytes) {
+    const quint16 blockAlign = format.channels * format.bitsPerSample / 8;
+    QByteArray header("RIFF");
+    appendLittleEndian<quint32>(header, 36 + dataBytes);
+    header.append("WAVEfmt ");
+    appendLittleEndian<quint32>(header, 16);
+    appendLittleEndian<quint16>(header, 1);  // PCM
+    appendLittleEndian<quint16>(header, format.channels);
+    appendLittleEndian<quint32>(header, format.rate);
+    appendLittleEndian<quint32>(header, format.rate * blockAlign);
+    appendLittleEndian<quint16>(header, blockAlign);
+    appendLittleEndian<quint16>(header, format.bitsPerSample);
+    header.append("data");
+    appendLittleEndian<quint32>(header, dataBytes);
+    return header;
+}
+
+// A valid file with a "fact" chunk (sample frames) between the format and
+// the data, as some editors write even for PCM.
+QByteArray withFactChunk(const QByteArray& wav, quint32 frames) {
+    QByteArray fact("fact");
+    appendLittleEndian<quint32>(fact, 4);
+    appendLittleEndian<quint32>(fact, frames);
+    QByteArray result = QByteArray(wav).insert(36, fact);
+    const quint32 riffSize = qFromLittleEndian<quint32>(wav.constData() + 4) + quint32(fact.size());
+    const auto riffSizeLe = qToLittleEndian(riffSize);
+    return result.replace(4, 4, reinterpret_cast<const char*>(&riffSizeLe), 4);
+}
+
+QByteArray wavFile(const PcmFormat& format) {
+    const QByteArray pcm = sine(format);
+    return wavHeader(format, quint32(pcm.size())) + pcm;
+}
+
+QByteArray pngFile() {
+    QImage picture(16, 16, QImage::Format_RGB32);
+    picture.fill(Qt::yellow);
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "PNG");
+    return buffer.data();
+}
+
+QByteArray garbage(int bytes) {
+    QRandomGenerator generator(20240611);
+    QByteArray data(bytes, Qt::Uninitialized);
+    for (char& byte : data)
+        byte = char(generator.bounded(256));
+    return data;
+}
+
+bool soundIsExpected() {
+    return qEnvironmentVariable("LUMILAP_EXPECT_SOUND") == "1";
+}
+
+}  // namespace
+
+// Opens a valid cue, or leaves the test (skipped or failed) when the machine
+// has no sound device.
+#define OPEN_OR_SKIP(output, path)                                                           \
+    do {                                                                                     \
+        if (!(output).open(path)) {                                                          \
+            QVERIFY2(!soundIsExpected(), "LUMILAP_EXPECT_SOUND=1 but the cue did not open"); \
+            QSKIP("no sound device here");                                                   \
+        }                                                                                    \
+    } while (false)
+
+class TestSoundOutput : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() {
+        QVERIFY(dir_.isValid());
+        validPath_ = write("valid.wav", wavFile(kMono16));
+    }
+
+    void refusesBadFiles_data() {
+        QTest::addColumn<QString>("path");
+        const QByteArray valid = wavFile(kMono16);
+        const QByteArray pcm = valid.mid(44);
+        QTest::newRow("missing") << dir_.filePath("missing.wav");
+        QTest::newRow("a folder") << dir_.path();
+        QTest::newRow("zero bytes") << write("zero.wav", {});
+        QTest::newRow("half the data") << write("half.wav", valid.left(valid.size() / 2));
+        QTest::newRow("odd byte cut off") << write("odd.wav", valid.chopped(1));
+        QTest::newRow("header only") << write("header.wav", valid.left(44));
+        QTest::newRow("no data in the data chunk") << write("nodata.wav", wavHeader(kMono16, 0));
+        QTest::newRow("data chunk claims 4 GB")
+            << write("huge.wav", wavHeader(kMono16, 0xFFFFFF00u) + pcm.left(1000));
+        QTest::newRow("RIFF chunk claims more than the file")
+            << write("riff.wav", wavHeader(kMono16, quint32(pcm.size()) + 10000) + pcm);
+        QTest::newRow("RIFF but not WAVE")
+            << write("avi.wav", QByteArray(valid).replace(8, 4, "AVI "));
+        QTest::newRow("fmt chunk cut off") << write("fmt.wav", valid.left(30));
+        QTest::newRow("fact chunk claims more frames than there are")
+            << write("fact.wav", withFactChunk(valid, quint32(pcm.size())));
+        QTest::newRow("garbage") << write("garbage.wav", garbage(8192));
+        QTest::newRow("PNG picture") << write("picture.wav", pngFile());
+        QTest::newRow("text") << write("text.wav", "Star.wav\n");
+    }
+
+    void refusesBadFiles() {
+        QFETCH(QString, path);
+        SdlSoundOutput output;
+        QVERIFY(!output.open(path));
+        output.play();  // must be harmless without an open device
+    }
+
+    void opensValidFiles_data() {
+        QTest::addColumn<QString>("path");
+        QTest::newRow("16-bit mono 22050 Hz") << validPath_;
+        QTest::newRow("8-bit stereo 11025 Hz") << write("stereo8.wav", wavFile(kStereo8));
+        QTest::newRow("name with diacritics") << write("dźwięk ż.wav", wavFile(kMono16));
+        const QByteArray valid = wavFile(kMono16);
+        QTest::newRow("with a fact chunk")
+            << write("fact-ok.wav", withFactChunk(valid, quint32(valid.size() - 44) / 2));
+    }
+
+    void opensValidFiles() {
+        QFETCH(QString, path);
+        SdlSoundOutput output;
+        OPEN_OR_SKIP(output, path);
+        output.play();
+    }
+
+    // A new cue cuts off the one still playing, a failed one too, and
+    // nothing stays open after the output is gone.
+    void keepsOneDeviceOpenAtMost() {
+        {
+            SdlSoundOutput output;
+            OPEN_OR_SKIP(output, validPath_);
+            output.play();
+            QCOMPARE(openDevices(), 1);
+            QVERIFY(output.open(validPath_));
+            output.play();
+            QCOMPARE(openDevices(), 1);
+            QVERIFY(!output.open(dir_.filePath("missing.wav")));
+            QCOMPARE(openDevices(), 0);
+            QVERIFY(output.open(validPath_));
+        }
+        QCOMPARE(openDevices(), 0);
+        QVERIFY(!SDL_WasInit(SDL_INIT_AUDIO));
+    }
+
+    // SDL's stand-in drivers report success and play nothing: count them as
+    // no device, and let the next cue start SDL afresh with the real one.
+    void refusesSilentDriversThenRecovers_data() {
+        QTest::addColumn<QByteArray>("driver");
+        QTest::newRow("dummy") << QByteArray("dummy");
+        QTest::newRow("disk") << QByteArray("disk");
+    }
+
+    void refusesSilentDriversThenRecovers() {
+        QFETCH(QByteArray, driver);
+        const QByteArray previous = qgetenv("SDL_AUDIODRIVER");
+        SdlSoundOutput output;
+        qputenv("SDL_AUDIODRIVER", driver);
+        const bool opened = output.open(validPath_);
+        const bool stillInitialised = SDL_WasInit(SDL_INIT_AUDIO);
+        if (previous.isNull())
+            qunsetenv("SDL_AUDIODRIVER");
+        else
+            qputenv("SDL_AUDIODRIVER", previous);
+        QVERIFY(!opened);
+        QVERIFY(!stillInitialised);
+        OPEN_OR_SKIP(output, validPath_);
+        QCOMPARE(openDevices(), 1);
+    }
+
+    void recoversAfterFailedCues() {
+        SdlSoundOutput output;
+        OPEN_OR_SKIP(output, validPath_);
+        output.play();
+        QVERIFY(!output.open(dir_.filePath("missing.wav")));
+        QVERIFY(output.open(validPath_));
+        QVERIFY(!output.open(write("garbage2.wav", garbage(100))));
+        QVERIFY(output.open(validPath_));
+        output.play();
+    }
+
+private:
+    // Devices SDL has open in this process (ids start at 1; SDL keeps 16).
+    static int openDevices() {
+        int count = 0;
+        for (SDL_AudioDeviceID id = 1; id <= 16; ++id)
+            count += SDL_GetAudioDeviceStatus(id) != SDL_AUDIO_STOPPED;
+        return count;
+    }
+
+    QString write(const QString& name, const QByteArray& contents) {
+        const QString path = dir_.filePath(name);
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(contents) != contents.size())
+            qFatal("cannot write %s", qPrintable(path));
+        return path;
+    }
+
+    QTemporaryDir dir_;
+    QString validPath_;
+};
+
+QTEST_GUILESS_MAIN(TestSoundOutput)
+#include "tst_soundoutput.moc"
