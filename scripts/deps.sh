@@ -8,7 +8,7 @@ build_packages=(
   build-essential cmake pkg-config
   qt6-base-dev qt6-svg-dev qt6-qpa-plugins libgl-dev
   libsdl2-dev libjpeg62-turbo-dev
-  fonts-dejavu-core
+  fonts-dejavu-core fonts-liberation2
 )
 test_packages=(
   xvfb xauth xdotool x11-utils x11-xserver-utils imagemagick openbox

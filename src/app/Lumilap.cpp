@@ -8,11 +8,21 @@
 #include "windows/Rekl.h"
 #include "windows/Unit1.h"
 
+#include <QFont>
+
 #include <exception>
 
 TApplication::TApplication(int& argc, char** argv, MessageBoxes& boxes)
     : QApplication(argc, argv), boxes_(boxes) {
     setApplicationName(QStringLiteral("Lumilap"));
+    // The windows were laid out for "MS Sans Serif" at 8 points (11 pixels);
+    // Liberation Sans has metrics close enough to keep every text in place.
+    QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),
+                               {QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"),
+                                QStringLiteral("DejaVu Sans")});
+    QFont windowsFont(QStringLiteral("MS Sans Serif"));
+    windowsFont.setPixelSize(11);
+    setFont(windowsFont);
     // Form1 ends the program itself, also while other windows are open.
     setQuitOnLastWindowClosed(false);
 }
