@@ -114,3 +114,38 @@ e2e_client_origin() {
 # bounding box "x0 y0 x1 y1 count" of the pixels of that colour.
 e2e_bbox() { python3 "$E2E_DIR/shot.py" bbox "$@"; }
 e2e_pixel() { python3 "$E2E_DIR/shot.py" pixel "$@"; }
+
+# Starts a private PulseAudio server with one null sink, for the game's cues
+# to play into; the game started afterwards finds it through the environment.
+e2e_start_sound() {
+  mkdir -m 700 -p "$E2E_TMP/runtime" "$E2E_TMP/home"
+  export XDG_RUNTIME_DIR=$E2E_TMP/runtime
+  export PULSE_SERVER=unix:$XDG_RUNTIME_DIR/pulse/native
+  echo "autospawn = no" >"$E2E_TMP/client.conf"
+  export PULSE_CLIENTCONFIG=$E2E_TMP/client.conf
+  HOME=$E2E_TMP/home pulseaudio --daemonize=no --exit-idle-time=-1 --disallow-exit \
+    --system=false -n --use-pid-file=no --disable-shm \
+    --load=module-native-protocol-unix \
+    --load="module-null-sink sink_name=lumilap_null rate=22050 norewinds=1" \
+    --log-target=stderr >"$E2E_TMP/pulseaudio.log" 2>&1 &
+  E2E_PIDS+=($!)
+  e2e_wait_for 20 timeout 5 pactl info || { cat "$E2E_TMP/pulseaudio.log"; return 1; }
+  # Where the machine has a sound card, keep SDL to the server under test.
+  if compgen -G "/dev/snd/pcmC*" >/dev/null; then export SDL_AUDIODRIVER=pulseaudio; fi
+}
+
+# Where the bottom panel stands on the screen: "X Y" of its top-left corner.
+e2e_panel_origin() {
+  xwininfo -id "$E2E_WINDOW" | awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4}
+    /Height:/ {h=$2} END {print x, y + h - 59}'
+}
+
+# How many pixels of the clock's bar (80,16 in the panel, 297 x 9) are
+# filled, in a fresh screenshot.
+e2e_clock_pixels() {
+  local shot=$E2E_TMP/clock.png px py
+  e2e_shot "$shot"
+  read -r px py < <(e2e_panel_origin)
+  python3 "$E2E_DIR/shot.py" differ "$shot" $((px + 381)) $((py + 8)) \
+    $((px + 82)) $((py + 18)) $((px + 80 + 294)) $((py + 16 + 6)) 2>/dev/null || echo 0
+}

@@ -3,6 +3,8 @@
   shot.py bbox FILE R G B [X0 Y0 X1 Y1]   bounding box of that colour: x0 y0 x1 y1 count
   shot.py pixel FILE X Y                  the pixel's colour: R G B
   shot.py count FILE R G B [X0 Y0 X1 Y1]  how many pixels have that colour
+  shot.py gold FILE [X0 Y0 X1 Y1]         how many pixels are gold (the star's)
+  shot.py differ FILE X Y X0 Y0 X1 Y1     how many pixels differ from the one at X,Y
 """
 import subprocess
 import sys
@@ -46,12 +48,31 @@ def matches(path, rgb, area):
                 yield x, y
 
 
+def is_gold(pixel):
+    r, g, b = pixel
+    return r >= 200 and 130 <= g <= 235 and b <= 110
+
+
 def main():
     command, path = sys.argv[1], sys.argv[2]
     if command == "pixel":
         width, _, data = load(path)
         x, y = int(sys.argv[3]), int(sys.argv[4])
         print(*data[(y * width + x) * 3:(y * width + x) * 3 + 3])
+        return
+    if command == "differ":
+        width, height, data = load(path)
+        x, y = int(sys.argv[3]), int(sys.argv[4])
+        ground = data[(y * width + x) * 3:(y * width + x) * 3 + 3]
+        x0, y0, x1, y1 = region(sys.argv[5:], width, height)
+        print(sum(1 for y in range(y0, y1 + 1) for x in range(x0, x1 + 1)
+                  if data[(y * width + x) * 3:(y * width + x) * 3 + 3] != ground))
+        return
+    if command == "gold":
+        width, height, data = load(path)
+        x0, y0, x1, y1 = region(sys.argv[3:], width, height)
+        print(sum(1 for y in range(y0, y1 + 1) for x in range(x0, x1 + 1)
+                  if is_gold(data[(y * width + x) * 3:(y * width + x) * 3 + 3])))
         return
     rgb = [int(v) for v in sys.argv[3:6]]
     points = list(matches(path, rgb, sys.argv[6:]))

@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# The real window: with no sounds in the game folder the title tells so at
+# the first smiley cue; START from the label (mouse) and from the menu (keys)
+# fills the clock.
+source "$(dirname "$0")/lib.sh"
+
+e2e_start_display
+game=$(e2e_game_copy)
+rm -f "$game"/*.wav
+e2e_start_game "$game"
+started=$SECONDS
+expected="Program żle zainstalowany !, w katalogu gry nie  ma plików *.wav - dźwięk wyłączony"
+if e2e_wait_for 3 bash -c "[[ \$(xdotool getwindowname $E2E_WINDOW) == '$expected' ]]"; then
+  e2e_pass "the first smiley cue sets the error title ($((SECONDS - started)) s after start)"
+else
+  e2e_fail "title without sounds: $(e2e_title)"
+fi
+
+# Off the smiley, so that it adds no more time.
+e2e_keys Right Right Right Down Down Down
+read -r px py < <(e2e_panel_origin)
+
+# The bar is measured against its own empty middle: before START the clock
+# holds what the smiley gave (less than full).
+before=$(e2e_clock_pixels)
+xdotool mousemove $((px + 40)) $((py + 34)) click 1
+sleep 0.4
+full=$(e2e_clock_pixels)
+e2e_log "clock pixels before START: $before, after the click: $full"
+((full > before + 20)) && e2e_pass "START by mouse fills the clock" ||
+  e2e_fail "START by mouse: $before -> $full"
+
+sleep 4 # about seven ticks drain the clock
+drained=$(e2e_clock_pixels)
+xdotool mousemove $((px + 600)) $((py - 200))
+e2e_keys alt+p
+sleep 0.4
+e2e_keys s
+sleep 0.4
+refilled=$(e2e_clock_pixels)
+e2e_log "clock pixels drained: $drained, after Plik > Start: $refilled"
+((drained < full && refilled >= full - 2)) && e2e_pass "Plik > Start by keys fills the clock" ||
+  e2e_fail "Plik > Start: $drained -> $refilled (full $full)"
+e2e_game_running && e2e_pass "the game goes on" || e2e_fail "the game ended"
+e2e_finish
