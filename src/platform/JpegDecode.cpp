@@ -45,7 +45,7 @@ Decoder& decoderOf(j_common_ptr cinfo) {
 }
 
 [[noreturn]] void giveUp(jpeg_decompress_struct& cinfo) {
-    giveUp(cinfo);
+    escapeFromLibjpeg(reinterpret_cast<j_common_ptr>(&cinfo));
 }
 
 // libjpeg only warns about damaged data (a truncated file comes out with a

@@ -193,29 +193,31 @@ expect_failure_without_server() {  # WHEN
     esac
 }
 
-expect_sound() {  # WHEN
-    local hold_ms
+expect_sound() {  # WHEN CUE_OF_THE_LONG_LIVED_PROCESS CUE_OF_A_NEW_PROCESS
+    local name hold_ms
+    name=$(basename "$2")
     start_recorder "$WORK/long-lived.wav" || fail "recorder did not start"
-    send_cue "$OKLASKI"
-    sleep "$(awk -v ms="$(duration_ms "$OKLASKI")" 'BEGIN { print ms / 1000 + 0.3 }')"
+    send_cue "$2"
+    sleep "$(awk -v ms="$(duration_ms "$2")" 'BEGIN { print ms / 1000 + 0.3 }')"
     stop_recorder
     case $REPLY_LINE in
     opened*)
-        pass "$1: the long-lived process opens a cue (${REPLY_LINE#opened } ms)"
-        check_recorded "$WORK/long-lived.wav" "$OKLASKI" "$1: Oklaski.wav from the long-lived process"
+        pass "$1: the long-lived process opens $name (${REPLY_LINE#opened } ms)"
+        check_recorded "$WORK/long-lived.wav" "$2" "$1: $name from the long-lived process"
         ;;
-    *) fail "$1: the long-lived process could not open a cue ('$REPLY_LINE')" ;;
+    *) fail "$1: the long-lived process could not open $name ('$REPLY_LINE')" ;;
     esac
 
-    hold_ms=$(($(duration_ms "$STAR") + 300))
+    name=$(basename "$3")
+    hold_ms=$(($(duration_ms "$3") + 300))
     start_recorder "$WORK/new-process.wav" || fail "recorder did not start"
-    play_in_new_process "$STAR" $hold_ms
+    play_in_new_process "$3" $hold_ms
     stop_recorder
     if [ "$PLAY_RC" -eq 0 ]; then
-        pass "$1: a new process opens a cue (${PLAY_OUT#opened } ms)"
-        check_recorded "$WORK/new-process.wav" "$STAR" "$1: Star.wav from a new process"
+        pass "$1: a new process opens $name (${PLAY_OUT#opened } ms)"
+        check_recorded "$WORK/new-process.wav" "$3" "$1: $name from a new process"
     else
-        fail "$1: a new process could not open a cue (exit $PLAY_RC, '$PLAY_OUT')"
+        fail "$1: a new process could not open $name (exit $PLAY_RC, '$PLAY_OUT')"
     fi
 }
 
@@ -235,9 +237,9 @@ sinks=$(pactl list short sinks | awk '{ print $2 }')
 if [ "$sinks" = "$SINK" ]; then
     pass "the server has exactly one sink, $SINK"
 else
-    fail "expected the single sink $SINK, found: $(echo $sinks)"
+    fail "expected the single sink $SINK, found: ${sinks//$'\n'/ }"
 fi
-expect_sound "server up"
+expect_sound "server up" "$OKLASKI" "$STAR"
 
 # --- 3. the server is gone ------------------------------------------------------
 # The long-lived process still holds the device of its last cue.
@@ -256,7 +258,7 @@ else
     fail "sound server did not start again"
     exit 1
 fi
-expect_sound "server restarted"
+expect_sound "server restarted" "$STAR" "$BUZKA"
 
 # The long-lived process ends cleanly at the end of its input.
 eval "exec ${PLAYER_PROC[1]}>&-"
