@@ -1,5 +1,6 @@
 #include "Form.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QScreen>
 
@@ -46,6 +47,15 @@ void TForm::showEvent(QShowEvent* event) {
     }
     placed_ = true;
     QDialog::showEvent(event);
+}
+
+void TForm::hideEvent(QHideEvent* event) {
+    QDialog::hideEvent(event);
+    // Hiding the active window leaves the program without one.
+    QWidget* owner = parentWidget();
+    const QWidget* active = QApplication::activeWindow();
+    if (owner && owner->isVisible() && (active == nullptr || !active->isVisible()))
+        owner->activateWindow();
 }
 
 void TForm::keyPressEvent(QKeyEvent* event) {

@@ -4,7 +4,8 @@
 
 // A secondary window of the program: built once, shown and hidden again and
 // again, keeping the state of its controls. Escape does nothing (none of the
-// windows has a cancel button).
+// windows has a cancel button). When it hides while active, its owner takes
+// the focus back, whatever the window manager would choose.
 class TForm : public QDialog {
     Q_OBJECT
 public:
@@ -20,6 +21,7 @@ public:
 protected:
     void setClientSize(int width, int height);
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:

@@ -5,10 +5,21 @@
 #include <QFontMetrics>
 #include <QRadioButton>
 
+namespace {
+// An item answers a click anywhere on its row, not only on its caption.
+class GroupButton : public QRadioButton {
+public:
+    using QRadioButton::QRadioButton;
+
+protected:
+    bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
+};
+}  // namespace
+
 TRadioGroup::TRadioGroup(const QString& caption, const QStringList& items, QWidget* parent)
     : QGroupBox(caption, parent), group_(new QButtonGroup(this)) {
     for (const QString& text : items) {
-        auto* button = new QRadioButton(text, this);
+        auto* button = new GroupButton(text, this);
         group_->addButton(button, count());
         buttons_ << button;
     }

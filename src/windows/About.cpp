@@ -7,6 +7,7 @@
 #include "platform/Desktop.h"
 #include "platform/Panel.h"
 
+#include <QKeyEvent>
 #include <QPainter>
 #include <QSvgRenderer>
 #include <QUrl>
@@ -94,8 +95,9 @@ void TAboutBox::buildPanel() {
 }
 
 void TAboutBox::buildButtons() {
-    // Created in the tab order: "Reklama", then OK. Neither is the box's
-    // default: Enter clicks whichever has the focus.
+    // Created in the tab order: "Reklama", then OK. Neither is ever the box's
+    // default (a dialog would otherwise make one so when shown): Enter
+    // clicks whichever has the focus, see keyPressEvent.
     BitBtn1 =
         new TBitBtn(QStringLiteral("Reklama"), QStringLiteral(":/pictures/reklama_glif.png"), this);
     BitBtn1->setGeometry(leftPlace, 235, 83, 25);
@@ -103,11 +105,22 @@ void TAboutBox::buildButtons() {
     BitBtn2 = TBitBtn::ok(this);
     BitBtn2->setGeometry(rightPlace, 234, 83, 25);
     connect(BitBtn2, &QPushButton::clicked, this, &TAboutBox::BitBtn2Click);
+    for (TBitBtn* button : {BitBtn1, BitBtn2})
+        button->setAutoDefault(false);
 }
 
 void TAboutBox::showEvent(QShowEvent* event) {
     TForm::showEvent(event);
     BitBtn1->setFocus();
+}
+
+void TAboutBox::keyPressEvent(QKeyEvent* event) {
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (auto* button = qobject_cast<QPushButton*>(focusWidget()); enter && button) {
+        button->click();
+        return;
+    }
+    TForm::keyPressEvent(event);
 }
 
 void TAboutBox::BitBtn1Click() {

@@ -14,5 +14,5 @@ inline const QString freewarePage = QStringLiteral("/gratis.html");
 inline const QString secondHost = QStringLiteral("www.example.com");
 // The maker's notice: its heading word and the text after it.
 inline const QString noticeHeading = QStringLiteral("Copyright");
-inline const QString notice = QStringLiteral("© 2003 by");
+inline const QString notice = QStringLiteral("© 2026 by");
 }  // namespace Author

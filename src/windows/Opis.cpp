@@ -8,7 +8,9 @@
 
 TOpisForm* OpisForm = nullptr;
 
-// The spaces at the ends of the lines are part of the text as written.
+namespace {
+// The rules, line by line; the spaces at the ends of the lines are part of
+// the text as written.
 const QStringList opisGry = {
     QStringLiteral("Opis gry:"),
     QString(),
@@ -27,7 +29,6 @@ const QStringList opisGry = {
     QStringLiteral("    \"Start\" rozpoczyna grę od nowa."),
 };
 
-namespace {
 // The text only to be read: it takes no focus, scrolls and selects nothing,
 // and is drawn in the normal colours although disabled.
 QPlainTextEdit* makeReadOnlyText(QWidget* parent) {

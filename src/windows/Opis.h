@@ -23,7 +23,4 @@ protected:
     void showEvent(QShowEvent* event) override;
 };
 
-// The rules shown in the description, line by line.
-extern const QStringList opisGry;
-
 extern TOpisForm* OpisForm;

@@ -4,6 +4,7 @@
 #include "platform/Controls.h"
 #include "windows/Unit1.h"
 
+#include <QApplication>
 #include <QBuffer>
 #include <QFile>
 #include <QTest>
@@ -25,6 +26,10 @@ bool WindowSet::showMain() {
     Form1->show();
     Form1->activateWindow();
     return QTest::qWaitForWindowActive(Form1);
+}
+
+bool WindowSet::becomesActive(QWidget* window) {
+    return QTest::qWaitFor([window] { return QApplication::activeWindow() == window; });
 }
 
 QImage WindowSet::board() const {

@@ -19,6 +19,9 @@ public:
 
     // Shows the main window and waits until it is active.
     bool showMain();
+    // Waits until the window itself is the active one (Qt counts a window as
+    // active while a transient child of it has the focus).
+    static bool becomesActive(QWidget* window);
     // What the board shows now: background, star, smiley and the vehicle.
     QImage board() const;
     QColor boardPixel(int x, int y) const;

@@ -44,6 +44,12 @@ private:
     QTimer timer_;
 };
 
+// The main window takes the focus again, as it does when its menu is used.
+bool backToMain() {
+    Form1->activateWindow();
+    return WindowSet::becomesActive(Form1);
+}
+
 void pressEnter() {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
 }
@@ -52,7 +58,7 @@ bool openAboutBox(WindowSet& windows) {
     if (!windows.showMain())
         return false;
     Form1->Oprogramie1Click();
-    return QTest::qWaitForWindowActive(AboutBox);
+    return WindowSet::becomesActive(AboutBox);
 }
 }  // namespace
 
@@ -98,7 +104,7 @@ void InfoWindowsTest::descriptionTextTakesNoFocusAndOkHides() {
     WindowSet windows;
     QVERIFY(windows.showMain());
     Form1->Pomoc2Click();
-    QVERIFY(QTest::qWaitForWindowActive(OpisForm));
+    QVERIFY(WindowSet::becomesActive(OpisForm));
     QCOMPARE(QApplication::focusWidget(), OpisForm->OKBtn);
 
     // Neither a click, nor Tab, nor a direct request puts the focus into the text.
@@ -120,8 +126,9 @@ void InfoWindowsTest::descriptionTextTakesNoFocusAndOkHides() {
     // Enter presses OK, which hides the window; "Pomoc" brings it back.
     pressEnter();
     QVERIFY(!OpisForm->isVisible());
+    QVERIFY(backToMain());
     Form1->Pomoc2Click();
-    QVERIFY(QTest::qWaitForWindowActive(OpisForm));
+    QVERIFY(WindowSet::becomesActive(OpisForm));
     QCOMPARE(QApplication::focusWidget(), OpisForm->OKBtn);
     OpisForm->close();
     QVERIFY(!OpisForm->isVisible());
@@ -164,8 +171,9 @@ void InfoWindowsTest::okSwapsTheButtonsAndTheyStaySwapped() {
 
     // The places last until the next click, across showings.
     AboutBox->hide();
+    QVERIFY(backToMain());
     Form1->Oprogramie1Click();
-    QVERIFY(QTest::qWaitForWindowActive(AboutBox));
+    QVERIFY(WindowSet::becomesActive(AboutBox));
     QCOMPARE(AboutBox->BitBtn2->pos(), QPoint(56, 234));
     QCOMPARE(AboutBox->BitBtn1->pos(), QPoint(184, 235));
     QTest::mouseClick(AboutBox->BitBtn2, Qt::LeftButton);
@@ -179,6 +187,7 @@ void InfoWindowsTest::enterClicksTheFocusedButton() {
     AdvertWatch watch;
     QVERIFY(openAboutBox(windows));
     QCOMPARE(QApplication::focusWidget(), AboutBox->BitBtn1);
+    QVERIFY(!AboutBox->BitBtn1->isDefault() && !AboutBox->BitBtn2->isDefault());
 
     // Tab goes from "Reklama" to OK; Enter on OK swaps, however often.
     QTest::keyClick(AboutBox->BitBtn1, Qt::Key_Tab);
@@ -196,8 +205,9 @@ void InfoWindowsTest::enterClicksTheFocusedButton() {
     // Each showing starts on "Reklama": Enter shows the advert, and closing
     // it closes the box.
     AboutBox->hide();
+    QVERIFY(backToMain());
     Form1->Oprogramie1Click();
-    QVERIFY(QTest::qWaitForWindowActive(AboutBox));
+    QVERIFY(WindowSet::becomesActive(AboutBox));
     QCOMPARE(QApplication::focusWidget(), AboutBox->BitBtn1);
     pressEnter();
     QCOMPARE(watch.shown, 1);
@@ -230,7 +240,7 @@ void InfoWindowsTest::closingTheAdvertClosesBoth() {
     QVERIFY(!FormReklama->isVisible());
     QVERIFY(!AboutBox->isVisible());
     // The main window takes the focus back, which wipes the trail.
-    QVERIFY(QTest::qWaitForWindowActive(Form1));
+    QVERIFY(WindowSet::becomesActive(Form1));
     QTRY_COMPARE(windows.boardPixel(20, 50), before.pixelColor(20, 50));
 }
 

@@ -183,12 +183,11 @@ void MainWindowTest::activationFromAnotherProgramWindowWipesTheTrail() {
 
     // Coming back from the options dialog is.
     Form1->Wygld1Click();
-    QVERIFY(QTest::qWaitForWindowActive(OpcjeForm));
+    QVERIFY(WindowSet::becomesActive(OpcjeForm));
     QCOMPARE(windows.boardPixel(50, 20), red);
-    OpcjeForm->hide();
-    Form1->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(Form1));
-    QTRY_COMPARE(windows.boardPixel(50, 20), sky);
+    OpcjeForm->hide();  // its owner takes the focus back
+    QVERIFY(WindowSet::becomesActive(Form1));
+    QCOMPARE(windows.boardPixel(50, 20), sky);
 }
 
 void MainWindowTest::backgroundIsNightSkyOrClouds_data() {

@@ -1,6 +1,8 @@
 // The options dialog: difficulty, the vehicle's shape and its speed, each
 // acting at once; opening from the menus, hiding and coming back.
 #include "Fixture.h"
+#include "platform/BitBtn.h"
+#include "platform/Controls.h"
 #include "platform/RadioGroup.h"
 #include "platform/Shape.h"
 #include "windows/Opcje.h"
@@ -10,6 +12,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QRadioButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 
@@ -119,7 +122,7 @@ void OptionsTest::difficultyActsAtOnce() {
 void OptionsTest::arrowKeysChooseLikeClicks() {
     WindowSet windows;
     Form1->Prdko1Click();
-    QVERIFY(QTest::qWaitForWindowActive(OpcjeForm));
+    QVERIFY(WindowSet::becomesActive(OpcjeForm));
     OpcjeForm->RadioGroup3->item(0)->setFocus();
     QTest::keyClick(OpcjeForm->RadioGroup3->item(0), Qt::Key_Down);
     QCOMPARE(OpcjeForm->RadioGroup3->itemIndex(), 1);
@@ -226,13 +229,13 @@ void OptionsTest::menuCommandsOpenTheirPage() {
     WindowSet windows;
     QVERIFY(windows.showMain());
     const std::function<void()> commands[] = {
-        [] { Form1->Poziom1Click(); },     [] { Form1->Wygld1Click(); },
-        [] { Form1->Prdko1Click(); },      [] { Form1->Poziom1->trigger(); },
-        [] { Form1->Wygld1->trigger(); },  [] { Form1->Prdko1->trigger(); }};
+        [] { Form1->Poziom1Click(); },    [] { Form1->Wygld1Click(); },
+        [] { Form1->Prdko1Click(); },     [] { Form1->Poziom1->trigger(); },
+        [] { Form1->Wygld1->trigger(); }, [] { Form1->Prdko1->trigger(); }};
     const QWidget* pages[] = {OpcjeForm->TabSheet1, OpcjeForm->TabSheet2, OpcjeForm->TabSheet3};
 
     commands[command]();
-    QVERIFY(QTest::qWaitForWindowActive(OpcjeForm));
+    QVERIFY(WindowSet::becomesActive(OpcjeForm));
     QCOMPARE(OpcjeForm->PageControl1->currentWidget(), pages[page]);
     QCOMPARE(visibleOptionDialogs(), 1);
 
@@ -244,7 +247,7 @@ void OptionsTest::menuCommandsOpenTheirPage() {
     commands[command]();
     QCOMPARE(OpcjeForm->PageControl1->currentWidget(), pages[page]);
     QCOMPARE(visibleOptionDialogs(), 1);
-    QVERIFY(QTest::qWaitForWindowActive(OpcjeForm));
+    QVERIFY(WindowSet::becomesActive(OpcjeForm));
 }
 
 void OptionsTest::leavingHidesAndComingBackWipesTheTrail_data() {
@@ -266,7 +269,7 @@ void OptionsTest::leavingHidesAndComingBackWipesTheTrail() {
     QCOMPARE(windows.boardPixel(30, 50), red);
 
     Form1->Poziom1Click();
-    QVERIFY(QTest::qWaitForWindowActive(OpcjeForm));
+    QVERIFY(WindowSet::becomesActive(OpcjeForm));
     Wymagane = 77;  // tells whether OK's handler ran
     if (byOk)
         QTest::mouseClick(OpcjeForm->BitBtn1, Qt::LeftButton);
@@ -276,7 +279,7 @@ void OptionsTest::leavingHidesAndComingBackWipesTheTrail() {
     QCOMPARE(Wymagane, goalAfter);
 
     Form1->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(Form1));
+    QVERIFY(WindowSet::becomesActive(Form1));
     QTRY_COMPARE(windows.boardPixel(30, 50), before.pixelColor(30, 50));
     QCOMPARE(windows.boardPixel(20, 50), before.pixelColor(20, 50));
 }
