@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# The options dialog by keyboard: "Opcje" > "Poziom" through the access keys
+# opens it; "Turbo" chosen on its third page makes the next step 15 pixels.
+source "$(dirname "$0")/lib.sh"
+
+e2e_start_display
+e2e_start_game
+
+red_left() {
+  local shot=$E2E_TMP/red.png ox oy
+  e2e_shot "$shot"
+  read -r ox oy < <(e2e_client_origin)
+  e2e_bbox "$shot" 255 0 0 "$ox" "$oy" $((ox + 300)) $((oy + 150)) | awk '{print $1}'
+}
+
+e2e_keys Right Right Right # off the smiley: 45,15
+sleep 0.3
+before=$(red_left)
+
+e2e_keys alt+o p
+if e2e_wait_for 5 bash -c "xdotool search --onlyvisible --name '^Opcje\$'"; then
+  e2e_pass "Opcje > Poziom opens the window titled Opcje"
+else
+  e2e_fail "no window titled Opcje"
+fi
+# Third page, the speed group, "Turbo"; then the title bar's close (Alt+F4).
+e2e_keys ctrl+Tab ctrl+Tab Tab Down
+sleep 0.3
+e2e_keys alt+F4
+e2e_wait_for 5 bash -c "! xdotool search --onlyvisible --name '^Opcje\$'" ||
+  e2e_fail "the dialog did not close"
+e2e_wait_for 5 bash -c "[[ \$(xdotool getactivewindow) == $E2E_WINDOW ]]" ||
+  e2e_fail "the main window did not take the focus back"
+
+e2e_keys Right
+sleep 0.3
+after=$(red_left)
+e2e_log "vehicle's left edge on screen: $before, then $after"
+((after - before == 15)) && e2e_pass "Turbo: one step is 15 pixels" ||
+  e2e_fail "a step after Turbo moved $((after - before)) pixels"
+e2e_finish
