@@ -312,6 +312,12 @@ bool TForm1::event(QEvent* event) {
                 connect(screen(), &QScreen::availableGeometryChanged, this, &TForm1::fillWorkArea);
             }
             fillWorkArea();
+            // Shown for the first time, the window counts as activated even
+            // where no window manager hands it the focus.
+            if (!lastActiveForm_) {
+                lastActiveForm_ = this;
+                FormActivate();
+            }
             break;
         case QEvent::Move:
         case QEvent::WindowActivate:
