@@ -10,6 +10,8 @@ int main(int argc, char** argv) {
     QtMessageBoxes boxes;
     TApplication application(argc, argv, boxes);
     application.setWindowIcon(QIcon(QStringLiteral(":/pictures/prom.svg")));
+    // Lets the desktop match the window to its menu entry and icon.
+    application.setDesktopFileName(QStringLiteral("org.example.Lumilap"));
 
     ClockSeededRandom random;
     SdlSoundOutput sound;

@@ -1,0 +1,196 @@
+#!/usr/bin/env bash
+# The Debian package made from the build: it declares what the program needs,
+# installs the launcher, the game folder, the icons, the menu entry and the
+# metainfo; the installed game starts by the menu entry's command, finds its
+# sounds beside itself and ends from its menu; removing the package leaves
+# no file behind. Installs into the system, so it runs as root.
+source "$(dirname "$0")/lib.sh"
+
+package=lumilap
+app_id=org.example.Lumilap
+game_dir=/usr/lib/lumilap
+desktop_file=/usr/share/applications/$app_id.desktop
+metainfo_file=/usr/share/metainfo/$app_id.metainfo.xml
+export DEBIAN_FRONTEND=noninteractive
+
+if [[ $(id -u) -ne 0 ]]; then
+  echo "FAIL: installing the package needs root"
+  exit 1
+fi
+
+# Passes or fails the check named $1 by the command after it.
+check() {
+  local what=$1
+  shift
+  if "$@"; then e2e_pass "$what"; else e2e_fail "$what"; fi
+}
+
+package_status() { dpkg-query -W -f='${Status}' "$package" 2>/dev/null || true; }
+package_installed() { [[ $(package_status) == "install ok installed" ]]; }
+package_gone() { [[ -z $(package_status) || $(package_status) == *not-installed ]]; }
+purge_package() { dpkg --purge "$package" >"$E2E_TMP/purge.log" 2>&1; }
+
+# Whatever happens, the machine is left without the package. Runs as the
+# EXIT trap, before lib.sh's cleanup, which ends the script with the status
+# it finds in $?.
+exit_status() { return "$1"; }
+# shellcheck disable=SC2317 # run by the EXIT trap
+cleanup_and_purge() {
+  local status=$?
+  package_gone || dpkg --purge "$package" >/dev/null 2>&1 || true
+  exit_status "$status" || e2e_cleanup
+  e2e_cleanup
+}
+trap cleanup_and_purge EXIT
+
+# A previous run may have left it installed.
+if ! package_gone; then
+  e2e_log "removing the $package package found installed"
+  purge_package || { cat "$E2E_TMP/purge.log"; exit 1; }
+fi
+
+# 1. The package, made from the build folder.
+if ! (cd "$LUMILAP_BUILD_DIR" && cpack -G DEB -B "$E2E_TMP/deb") >"$E2E_TMP/cpack.log" 2>&1; then
+  cat "$E2E_TMP/cpack.log"
+  echo "FAIL: cpack"
+  exit 1
+fi
+debs=("$E2E_TMP/deb/$package"_*.deb)
+deb=${debs[0]}
+[[ -f $deb ]] || { cat "$E2E_TMP/cpack.log"; echo "FAIL: cpack made no $package .deb"; exit 1; }
+e2e_log "made $(basename "$deb")"
+
+field() { dpkg-deb -f "$deb" "$1"; }
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$LUMILAP_BUILD_DIR/CMakeCache.txt")
+e2e_log "Version: $(field Version); Section: $(field Section); Maintainer: $(field Maintainer)"
+e2e_log "Depends: $(field Depends)"
+check "the package's version is the project's, $version" test "$(field Version)" = "$version"
+check "section games" test "$(field Section)" = games
+check "a maintainer and a description" test -n "$(field Maintainer)" -a -n "$(field Description)"
+
+# The names of the declared packages, alternatives included.
+declared=$(field Depends | sed 's/[,|]/\n/g' | sed 's/(.*//; s/[[:space:]]//g')
+declares() { grep -qxF "$1" <<<"$declared"; }
+for needed in libqt6widgets6 libqt6svg6 qt6-qpa-plugins libsdl2-2.0-0 libjpeg62-turbo fonts-liberation2; do
+  declares "$needed" || e2e_fail "Depends lacks $needed"
+done
+
+# Every library the packaged executable links to comes from a declared package.
+dpkg-deb -x "$deb" "$E2E_TMP/unpacked"
+packaged_bin=$E2E_TMP/unpacked$game_dir/lumilap
+owner_of() {
+  local path
+  for path in "$1" "$(realpath "$1")"; do
+    dpkg -S "$path" 2>/dev/null | sed -n '1s/:.*//p' | grep . && return 0
+  done
+  return 1
+}
+undeclared=()
+while read -r library; do
+  path=$(ldd "$packaged_bin" | awk -v lib="$library" '$1 == lib {print $3}')
+  if owner=$(owner_of "$path"); then
+    declares "$owner" || undeclared+=("$library ($owner)")
+  else
+    undeclared+=("$library (no package holds $path)")
+  fi
+done < <(readelf -d "$packaged_bin" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p')
+e2e_log "linked libraries from undeclared packages: ${undeclared[*]:-none}"
+check "every linked library's package is declared" test ${#undeclared[@]} -eq 0
+
+# 2. Installed, with what it depends on.
+if ! dpkg -i "$deb" >"$E2E_TMP/install.log" 2>&1; then
+  e2e_log "dpkg -i left dependencies open: apt-get -f install"
+  apt-get -f install -y -q >>"$E2E_TMP/install.log" 2>&1 || true
+fi
+package_installed || { cat "$E2E_TMP/install.log"; echo "FAIL: the package did not install"; exit 1; }
+e2e_pass "installed"
+
+check "launcher /usr/bin/lumilap" test -x /usr/bin/lumilap
+game_files=$(find "$game_dir" -mindepth 1 -printf '%f\n' 2>/dev/null | sort | tr '\n' ' ')
+e2e_log "game folder: $game_files"
+check "the game folder holds the executable, the sounds and the clouds" \
+  test "$game_files" = "Buzka.wav Chmury.bmp Oklaski.wav Star.wav lumilap "
+check "the game folder's executable is executable" test -x "$game_dir/lumilap"
+for size in 16 32 48 64 128 256; do
+  icon=/usr/share/icons/hicolor/${size}x$size/apps/$app_id.png
+  check "icon $size x $size" test "$(identify -format '%wx%h' "$icon" 2>/dev/null)" = "${size}x$size"
+done
+check "scalable icon" grep -q '<svg' "/usr/share/icons/hicolor/scalable/apps/$app_id.svg"
+
+desktop-file-validate "$desktop_file" >"$E2E_TMP/desktop.log" 2>&1 || echo "exit $?" >>"$E2E_TMP/desktop.log"
+e2e_log "desktop-file-validate: $(cat "$E2E_TMP/desktop.log")"
+check "desktop-file-validate finds nothing to say" test ! -s "$E2E_TMP/desktop.log"
+appstreamcli validate --no-net --strict "$metainfo_file" >"$E2E_TMP/appstream.log" 2>&1 ||
+  echo "exit $?" >>"$E2E_TMP/appstream.log"
+e2e_log "appstreamcli validate: $(cat "$E2E_TMP/appstream.log")"
+check "appstreamcli validate --strict" grep -q 'Validation was successful' "$E2E_TMP/appstream.log"
+check "the metainfo lists release $version" grep -q "<release version=\"$version\"" "$metainfo_file"
+check "the entry's command is the launcher" test "$(sed -n 's/^Exec=//p' "$desktop_file")" = lumilap \
+  -a "$(command -v lumilap)" = /usr/bin/lumilap
+check "the entry's icon is the installed one" grep -qx "Icon=$app_id" "$desktop_file"
+
+# 3. The installed game, started as the menu would, from another folder.
+e2e_start_display
+e2e_start_sound
+(cd / && exec lumilap) >"$E2E_TMP/game.log" 2>&1 &
+E2E_GAME_PID=$!
+E2E_PIDS+=("$E2E_GAME_PID")
+if ! e2e_wait_for 30 xdotool search --onlyvisible --name '^Lumilap$'; then
+  cat "$E2E_TMP/game.log"
+  echo "FAIL: no window of the installed game"
+  exit 1
+fi
+E2E_WINDOW=$(xdotool search --onlyvisible --name '^Lumilap$' | head -n 1)
+xdotool windowactivate --sync "$E2E_WINDOW" || true
+e2e_wait_for 10 bash -c "[[ \$(xdotool getactivewindow) == $E2E_WINDOW ]]" || true
+e2e_pass "the launcher opens the game's window"
+# A new round (Plik -> Start) fills the clock, so no end of a round
+# interrupts with its message box.
+e2e_keys alt+p s
+sleep 0.3
+running=$(readlink "/proc/$E2E_GAME_PID/exe" || true)
+e2e_log "running: $running"
+check "the window is the installed game's" test "$running" = "$game_dir/lumilap"
+
+# Onto the star (31 steps right, 10 down from 15,15): it is taken and its
+# cue is read from the game folder; a sound missing there would show in the
+# title.
+star_gold() {
+  local shot=$E2E_TMP/star.png ox oy
+  e2e_shot "$shot"
+  read -r ox oy < <(e2e_client_origin)
+  python3 "$E2E_DIR/shot.py" gold "$shot" $((ox + 325)) $((oy + 125)) $((ox + 355)) $((oy + 185))
+}
+gold_before=$(star_gold)
+keys=()
+for ((i = 0; i < 31; i++)); do keys+=(Right); done
+for ((i = 0; i < 10; i++)); do keys+=(Down); done
+xdotool key --delay 25 "${keys[@]}"
+sleep 1
+gold_after=$(star_gold)
+title=$(e2e_title || true)
+e2e_log "gold pixels at the star's place: $gold_before, then $gold_after; title: $title"
+check "the vehicle takes the star" test "$gold_before" -gt 10 -a "$gold_after" -lt $((gold_before / 4))
+check "the installed game finds its sounds" test "$title" = Lumilap
+
+# Plik (P) -> Zakończ (Z)
+e2e_keys alt+p
+sleep 0.5
+e2e_keys z
+check "Zakończ ends the installed game" e2e_wait_for 10 bash -c "! kill -0 $E2E_GAME_PID"
+
+# 4. Removed: no file of the package is left.
+purge_package || { cat "$E2E_TMP/purge.log"; e2e_fail "dpkg --purge"; }
+e2e_log "status after removal: $(package_status)"
+check "dpkg has forgotten the package" package_gone
+left=()
+while read -r entry; do
+  path=${entry#.}
+  if [[ -e $path || -L $path ]]; then left+=("$path"); fi
+done < <(dpkg-deb --fsys-tarfile "$deb" | tar -t | grep -v '/$')
+for folder in "$game_dir" "/usr/share/doc/$package"; do
+  if [[ -e $folder ]]; then left+=("$folder"); fi
+done
+e2e_log "left after removal: ${left[*]:-nothing}"
+check "removing the package leaves no file behind" test ${#left[@]} -eq 0
+e2e_finish
