@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs, from Debian's packages, whatever the build needs and is missing;
 # with --test, also what the tests need (a virtual X server, a window
-# manager, a sound server, screenshot and sound tools, clang for fuzzing).
+# manager, a sound server, screenshot and sound tools, clang for fuzzing, the
+# validators of the menu entry and the metainfo).
 set -euo pipefail
 
 build_packages=(
@@ -14,6 +15,8 @@ test_packages=(
   xvfb xauth xdotool x11-utils x11-xserver-utils imagemagick openbox
   pulseaudio pulseaudio-utils sox
   python3
+  clang libclang-rt-14-dev strace
+  desktop-file-utils appstream
 )
 
 wanted=("${build_packages[@]}")

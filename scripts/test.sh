@@ -1,8 +1,14 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the game and its tests, and runs them all.
+# Installs what is missing, builds the game and its tests twice and runs them
+# all in both builds: as shipped (build/) and with AddressSanitizer and
+# UndefinedBehaviorSanitizer (build-asan/, where any report fails a test);
+# then fuzzes the file readers (scripts/fuzz.sh, FUZZ_SECONDS each).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh --test
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON
-cmake --build build -j"$(nproc)"
-ctest --test-dir build --output-on-failure -j2
+for preset in default asan; do
+  cmake --preset "$preset"
+  cmake --build --preset "$preset" -j"$(nproc)"
+  ctest --preset "$preset"
+done
+bash scripts/fuzz.sh

@@ -3,6 +3,8 @@
 #include <SDL.h>
 
 #include <QFile>
+#include <QFileInfo>
+#include <QtEndian>
 
 namespace {
 
@@ -15,10 +17,7 @@ constexpr qint64 kMaxWavFileBytes = 64 * 1024 * 1024;
 // buffers (about 46 ms at 22050 Hz) for the sound to drain.
 constexpr Uint16 kDeviceBufferFrames = 512;
 
-void setHints() {
-    // Otherwise SDL takes over SIGINT and SIGTERM, and the program could no
-    // longer be stopped the usual way.
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+void setWavHints() {
     // By default SDL plays whatever it can of a damaged WAV; a damaged cue
     // should fail like a missing one.
     // The size fields must agree with the file: no chunk beyond the RIFF
@@ -28,21 +27,41 @@ void setHints() {
     SDL_SetHint(SDL_HINT_WAVE_FACT_CHUNK, "strict");
 }
 
-// Reads the whole WAV file; null when it is missing, damaged, not a WAV or
-// holds no sound. The result is freed with SDL_FreeWAV.
-Uint8* loadWav(const QString& path, SDL_AudioSpec& spec, Uint32& length) {
-    const qint64 fileSize = QFile(path).size();
-    if (fileSize <= 0 || fileSize > kMaxWavFileBytes)
-        return nullptr;
-    Uint8* samples = nullptr;
-    length = 0;
-    if (!SDL_LoadWAV(QFile::encodeName(path).constData(), &spec, &samples, &length))
-        return nullptr;
-    if (length == 0) {
-        SDL_FreeWAV(samples);
-        return nullptr;
+// The whole file; empty when it is missing, not a regular file (a pipe or a
+// device could block the game) or far too big for a cue.
+QByteArray readCueFile(const QString& path) {
+    if (!QFileInfo(path).isFile())
+        return {};
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxWavFileBytes)
+        return {};
+    return file.readAll();
+}
+
+// SDL allocates what a chunk declares before it reads the chunk, so a file
+// of a few bytes that declares gigabytes would have the game ask for them.
+// Every chunk after the RIFF header must lie within the file.
+bool chunksLieWithinFile(const QByteArray& file) {
+    constexpr qsizetype riffHeaderBytes = 12;
+    constexpr qsizetype chunkHeaderBytes = 8;
+    if (file.size() < riffHeaderBytes)
+        return false;
+    qsizetype at = riffHeaderBytes;
+    while (file.size() - at >= chunkHeaderBytes) {
+        const qsizetype declared = qFromLittleEndian<quint32>(file.constData() + at + 4);
+        if (declared > file.size() - at - chunkHeaderBytes)
+            return false;
+        at += chunkHeaderBytes + declared + (declared & 1);  // chunks start at even offsets
     }
-    return samples;
+    return true;
+}
+
+// SDL counts the frames of plain PCM by the file's block alignment, which a
+// damaged header can set apart from its channels and sample size: such
+// samples do not split into whole frames.
+bool holdsWholeFrames(const WavSound& sound) {
+    const qsizetype frameBytes = SDL_AUDIO_BITSIZE(sound.format) / 8 * sound.channels;
+    return frameBytes > 0 && sound.samples.size() % frameBytes == 0;
 }
 
 // "dummy" and "disk" report success and play nothing (or write a file), so
@@ -51,8 +70,11 @@ bool isRealAudioDriver(const char* name) {
     return name && SDL_strcmp(name, "dummy") != 0 && SDL_strcmp(name, "disk") != 0;
 }
 
-SDL_AudioDeviceID openDeviceFor(const SDL_AudioSpec& wavSpec) {
-    SDL_AudioSpec wanted = wavSpec;
+SDL_AudioDeviceID openDeviceFor(const WavSound& sound) {
+    SDL_AudioSpec wanted{};
+    wanted.freq = sound.frequency;
+    wanted.format = sound.format;
+    wanted.channels = sound.channels;
     wanted.samples = kDeviceBufferFrames;
     wanted.callback = nullptr;  // fed with SDL_QueueAudio
     // No allowed changes: SDL converts the cue to whatever the device takes.
@@ -61,8 +83,36 @@ SDL_AudioDeviceID openDeviceFor(const SDL_AudioSpec& wavSpec) {
 
 }  // namespace
 
+bool readWav(const QByteArray& file, WavSound& sound) {
+    sound = {};
+    if (file.size() > kMaxWavFileBytes || !chunksLieWithinFile(file))
+        return false;
+    setWavHints();
+    SDL_RWops* source = SDL_RWFromConstMem(file.constData(), static_cast<int>(file.size()));
+    SDL_AudioSpec spec{};
+    Uint8* samples = nullptr;
+    Uint32 length = 0;
+    // Closes the source, whether the file is read or not.
+    if (!source || !SDL_LoadWAV_RW(source, 1, &spec, &samples, &length))
+        return false;
+    if (length > 0) {
+        sound.frequency = spec.freq;
+        sound.format = spec.format;
+        sound.channels = spec.channels;
+        sound.samples = QByteArray(reinterpret_cast<const char*>(samples), length);
+    }
+    SDL_FreeWAV(samples);
+    if (sound.samples.isEmpty() || !holdsWholeFrames(sound)) {
+        sound = {};
+        return false;
+    }
+    return true;
+}
+
 SdlSoundOutput::SdlSoundOutput() {
-    setHints();
+    // Otherwise SDL takes over SIGINT and SIGTERM, and the program could no
+    // longer be stopped the usual way.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
 }
 
 SdlSoundOutput::~SdlSoundOutput() {
@@ -71,14 +121,10 @@ SdlSoundOutput::~SdlSoundOutput() {
 
 bool SdlSoundOutput::open(const QString& wavPath) {
     closeDevice();
-    SDL_AudioSpec spec{};
-    Uint32 length = 0;
-    samples_ = loadWav(wavPath, spec, length);
-    if (!samples_)
+    if (!readWav(readCueFile(wavPath), sound_))
         return false;
-    sampleBytes_ = length;
     if (startAudio())
-        device_ = openDeviceFor(spec);
+        device_ = openDeviceFor(sound_);
     if (device_ != 0)
         return true;
     // The sound server may be gone: connect afresh at the next cue, so sound
@@ -91,7 +137,7 @@ void SdlSoundOutput::play() {
     if (device_ == 0)
         return;
     SDL_ClearQueuedAudio(device_);
-    SDL_QueueAudio(device_, samples_, sampleBytes_);
+    SDL_QueueAudio(device_, sound_.samples.constData(), static_cast<Uint32>(sound_.samples.size()));
     SDL_PauseAudioDevice(device_, 0);
 }
 
@@ -105,9 +151,7 @@ void SdlSoundOutput::closeDevice() {
     if (device_ != 0)
         SDL_CloseAudioDevice(device_);  // cuts the sound off at once
     device_ = 0;
-    SDL_FreeWAV(samples_);
-    samples_ = nullptr;
-    sampleBytes_ = 0;
+    sound_ = {};
 }
 
 void SdlSoundOutput::shutDown() {

@@ -1,6 +1,21 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
+
+// A cue's sound as read from its WAV file: the format SDL describes it with
+// and the decoded samples.
+struct WavSound {
+    int frequency = 0;
+    quint16 format = 0;  // an SDL_AudioFormat
+    quint8 channels = 0;
+    QByteArray samples;
+};
+
+// Checks and decodes a whole WAV file held in memory; needs no sound device.
+// False when the file is empty, truncated, damaged, not a WAV or holds no
+// sound: a damaged cue fails like a missing one.
+bool readWav(const QByteArray& file, WavSound& sound);
 
 // The sound device the game plays its cues through. One cue at a time:
 // opening a new one closes the device of the previous cue, cutting it off.
@@ -38,8 +53,7 @@ private:
 
     unsigned device_ = 0;  // SDL_AudioDeviceID; 0 while none is open
     bool initialised_ = false;
-    unsigned char* samples_ = nullptr;  // owned by SDL (SDL_FreeWAV)
-    unsigned sampleBytes_ = 0;
+    WavSound sound_;
 };
 
 // The media player of the main window: one file name, one open device.

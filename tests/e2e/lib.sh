@@ -9,8 +9,30 @@ E2E_TMP=$(mktemp -d /tmp/lumilap-e2e.XXXXXX)
 E2E_PIDS=()
 E2E_FAILED=0
 
+# A sanitized game (build-asan) writes its report to its log and dies; the
+# test fails then, whatever its own checks said.
+e2e_sanitizer_reports() {
+  grep -s -E -A30 "ERROR: (AddressSanitizer|LeakSanitizer)|runtime error:" "$E2E_TMP"/game*.log
+}
+
+# Closes the game as a player would (Alt+F4 through the window manager), so
+# that a sanitized game checks for leaks at exit; kills it if it stays.
+e2e_close_game() {
+  local _
+  for _ in 1 2 3; do
+    e2e_game_running || return 0
+    # A later attempt closes the game once a message box in its way is gone.
+    xdotool windowactivate --sync "$E2E_WINDOW" key --clearmodifiers alt+F4 2>/dev/null || true
+    e2e_wait_for 5 e2e_game_gone && return 0
+  done
+  return 0
+}
+
 e2e_cleanup() {
-  local pid
+  local pid status=$?
+  if [[ -n ${E2E_GAME_PID:-} && -n ${E2E_WINDOW:-} && -n ${DISPLAY:-} ]]; then
+    e2e_close_game || true
+  fi
   for ((i = ${#E2E_PIDS[@]} - 1; i >= 0; i--)); do
     pid=${E2E_PIDS[i]}
     kill "$pid" 2>/dev/null || true
@@ -18,7 +40,13 @@ e2e_cleanup() {
   for pid in "${E2E_PIDS[@]}"; do
     wait "$pid" 2>/dev/null || true
   done
+  if e2e_sanitizer_reports >"$E2E_TMP/reports.txt"; then
+    echo "FAIL: the sanitizers reported:"
+    cat "$E2E_TMP/reports.txt"
+    status=1
+  fi
   rm -rf "$E2E_TMP"
+  exit "$status"
 }
 trap e2e_cleanup EXIT
 
@@ -48,13 +76,14 @@ e2e_wait_for() {
   done
 }
 
-# Starts Xvfb on a free display and openbox on it; exports DISPLAY.
+# Starts Xvfb on a free display and openbox on it; exports DISPLAY. The
+# screen is E2E_SCREEN (WIDTHxHEIGHTxDEPTH), 1280x800x24 unless set.
 e2e_start_display() {
   local n
   for n in $(seq 91 160); do
     [[ -e /tmp/.X11-unix/X$n || -e /tmp/.X$n-lock ]] || break
   done
-  Xvfb ":$n" -screen 0 1280x800x24 -nolisten tcp -noreset >"$E2E_TMP/xvfb.log" 2>&1 &
+  Xvfb ":$n" -screen 0 "${E2E_SCREEN:-1280x800x24}" -nolisten tcp -noreset >"$E2E_TMP/xvfb.log" 2>&1 &
   E2E_PIDS+=($!)
   export DISPLAY=":$n"
   e2e_wait_for 20 xdpyinfo || { cat "$E2E_TMP/xvfb.log"; return 1; }
@@ -80,7 +109,7 @@ e2e_game_copy() {
 # waits for its window; sets E2E_GAME_PID and E2E_WINDOW.
 e2e_start_game() {
   local folder=${1:-$(dirname "$LUMILAP_BIN")}
-  "$folder/lumilap" >"$E2E_TMP/game.log" 2>&1 &
+  "$folder/lumilap" >>"$E2E_TMP/game.log" 2>&1 &
   E2E_GAME_PID=$!
   E2E_PIDS+=("$E2E_GAME_PID")
   e2e_wait_for 30 xdotool search --onlyvisible --name '^Lumilap$' || { cat "$E2E_TMP/game.log"; return 1; }
@@ -90,6 +119,7 @@ e2e_start_game() {
 }
 
 e2e_game_running() { kill -0 "$E2E_GAME_PID" 2>/dev/null; }
+e2e_game_gone() { ! e2e_game_running; }
 
 e2e_title() { xdotool getwindowname "$E2E_WINDOW"; }
 
