@@ -1,5 +1,7 @@
 #include "SoundOutput.h"
 
+#include <utility>
+
 #include <SDL.h>
 
 #include <QFile>
@@ -120,9 +122,15 @@ SdlSoundOutput::~SdlSoundOutput() {
 }
 
 bool SdlSoundOutput::open(const QString& wavPath) {
-    closeDevice();
-    if (!readWav(readCueFile(wavPath), sound_))
+    WavSound next;
+    if (!readWav(readCueFile(wavPath), next)) {
+        closeDevice();
         return false;
+    }
+    if (reuseDeviceFor(next))
+        return true;
+    closeDevice();
+    sound_ = std::move(next);
     if (startAudio())
         device_ = openDeviceFor(sound_);
     if (device_ != 0)
@@ -131,6 +139,21 @@ bool SdlSoundOutput::open(const QString& wavPath) {
     // comes back once the server does.
     shutDown();
     return false;
+}
+
+bool SdlSoundOutput::reuseDeviceFor(WavSound& next) {
+    // Closing a device waits for its thread (two buffers, some 50 ms): a
+    // device that still lives and takes the same format is emptied instead,
+    // which cuts the previous cue off just as well. One that lost its sound
+    // server reports itself stopped and is opened afresh.
+    const bool fits = device_ != 0 && next.frequency == sound_.frequency &&
+                      next.format == sound_.format && next.channels == sound_.channels &&
+                      SDL_GetAudioDeviceStatus(device_) != SDL_AUDIO_STOPPED;
+    if (!fits)
+        return false;
+    SDL_ClearQueuedAudio(device_);
+    sound_ = std::move(next);
+    return true;
 }
 
 void SdlSoundOutput::play() {

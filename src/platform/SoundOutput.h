@@ -23,8 +23,8 @@ class SoundOutput {
 public:
     virtual ~SoundOutput() = default;
 
-    // Closes the device still open from the previous cue, reads the WAV file
-    // and opens a sound device for it. Synchronous; false when the file is
+    // Cuts off the cue still playing, reads the WAV file and opens a sound
+    // device for it. Synchronous; false when the file is
     // missing, unreadable, empty, truncated or not a WAV, or when no device
     // can be opened.
     virtual bool open(const QString& wavPath) = 0;
@@ -48,6 +48,7 @@ public:
 
 private:
     bool startAudio();
+    bool reuseDeviceFor(WavSound& next);
     void closeDevice();
     void shutDown();
 
