@@ -1,6 +1,7 @@
 #include "Controls.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include <qdrawutil.h>
 #include <QMouseEvent>
@@ -12,15 +13,20 @@ TImage::TImage(QWidget* parent, Fit fit) : QWidget(parent), fit_(fit) {
 }
 
 void TImage::setPicture(const QImage& picture) {
+    // The same cacheKey means the same pixels: the control shows them already.
+    const bool same = picture.cacheKey() == picture_.cacheKey();
     picture_ = picture;
-    if (fit_ == Fit::AutoSize && !picture.isNull())
-        resize(picture.size());
-    update();
-    emit pictureChanged();
+    if (!same) {
+        if (fit_ == Fit::AutoSize && !picture.isNull())
+            resize(picture.size());
+        update();
+    }
+    emit pictureSet();
 }
 
 const QPixmap& TImage::scaledPicture() {
     if (scaledFrom_ != picture_.cacheKey() || scaled_.size() != size()) {
+        scaled_ = QPixmap();  // the old copy goes first: one board-sized copy at a time
         scaled_ = QPixmap::fromImage(
             picture_.scaled(size(), Qt::IgnoreAspectRatio, Qt::FastTransformation));
         scaledFrom_ = picture_.cacheKey();
@@ -40,49 +46,104 @@ void TImage::paintEvent(QPaintEvent* event) {
     painter.drawPixmap(area, scaledPicture(), area);
 }
 
+namespace {
+// The canvas grows in steps of this many pixels, so a vehicle moving away
+// from the corner does not make it grow at every step.
+constexpr int canvasStep = 256;
+
+int roundedUp(int value, int step) {
+    return (value + step - 1) / step * step;
+}
+
+void clear(QImage& image, const QRect& area) {
+    const QRect inside = area & image.rect();
+    if (inside.isEmpty())
+        return;
+    const qsizetype pixelBytes = image.depth() / 8;
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+        std::memset(image.scanLine(y) + inside.left() * pixelBytes, 0,
+                    static_cast<size_t>(inside.width() * pixelBytes));
+}
+}  // namespace
+
 TPaintBox::TPaintBox(QWidget* parent) : QWidget(parent) {}
 
 void TPaintBox::fitCanvas() {
     // A resized board is repainted whole, which takes the drawing with it.
-    if (canvas_.size() == size())
+    if (size() == canvasMadeFor_)
         return;
-    canvas_ = QImage(size(), QImage::Format_ARGB32_Premultiplied);
-    canvas_.fill(Qt::transparent);
-    clean_ = true;
+    canvas_ = QImage();
+    drawnArea_ = QRect();
+    canvasMadeFor_ = size();
 }
 
-QImage& TPaintBox::canvas() {
+QImage& TPaintBox::canvasFor(const QRect& area) {
     fitCanvas();
-    clean_ = false;
+    const QRect inside = area & rect();
+    const int width = std::max(inside.isEmpty() ? 1 : inside.right() + 1, canvas_.width());
+    const int height = std::max(inside.isEmpty() ? 1 : inside.bottom() + 1, canvas_.height());
+    if (!canvas_.isNull() && width <= canvas_.width() && height <= canvas_.height())
+        return canvas_;
+    QImage grown(
+        QSize(roundedUp(width, canvasStep), roundedUp(height, canvasStep)).boundedTo(size()),
+        QImage::Format_ARGB32_Premultiplied);
+    grown.fill(Qt::transparent);
+    if (!drawnArea_.isEmpty()) {
+        QPainter painter(&grown);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.drawImage(drawnArea_.topLeft(), canvas_, drawnArea_);
+    }
+    canvas_ = std::move(grown);
     return canvas_;
 }
 
 void TPaintBox::drawn(const QRect& area) {
+    drawnArea_ |= area & canvas_.rect();
     update(area);
 }
 
-void TPaintBox::wipe(const QRect& area) {
-    const QRect inside = area & canvas_.rect();
-    if (clean_ || inside.isEmpty())
+void TPaintBox::stamp(const QImage& picture, QPoint at) {
+    const QRect area(at, picture.size());
+    QImage& canvas = canvasFor(area);
+    const QRect inside = area & canvas.rect();
+    if (inside.isEmpty())
         return;
-    QPainter painter(&canvas_);
-    painter.setCompositionMode(QPainter::CompositionMode_Clear);
-    painter.fillRect(inside, Qt::transparent);
+    const QImage source = picture.convertToFormat(canvas.format());
+    for (int y = inside.top(); y <= inside.bottom(); ++y) {
+        const auto* from = reinterpret_cast<const QRgb*>(source.constScanLine(y - at.y()));
+        auto* to = reinterpret_cast<QRgb*>(canvas.scanLine(y));
+        for (int x = inside.left(); x <= inside.right(); ++x)
+            if (qAlpha(from[x - at.x()]) != 0)
+                to[x] = from[x - at.x()];
+    }
+    drawn(area);
+}
+
+void TPaintBox::wipe(const QRect& area) {
+    fitCanvas();
+    const QRect inside = area & drawnArea_;
+    if (inside.isEmpty())
+        return;
+    clear(canvas_, inside);
     update(inside);
 }
 
 void TPaintBox::wipeAll() {
-    if (clean_)
+    fitCanvas();
+    if (drawnArea_.isEmpty())
         return;
-    canvas_.fill(Qt::transparent);
-    clean_ = true;
-    update();
+    clear(canvas_, drawnArea_);
+    update(drawnArea_);
+    drawnArea_ = QRect();
 }
 
 void TPaintBox::paintEvent(QPaintEvent* event) {
     fitCanvas();
+    // Outside what has been drawn the canvas is transparent: nothing to paint.
+    const QRect area = event->rect() & drawnArea_;
+    if (area.isEmpty())
+        return;
     QPainter painter(this);
-    const QRect area = event->rect();
     painter.drawImage(area, canvas_, area);
 }
 

@@ -20,11 +20,13 @@ public:
     explicit TImage(QWidget* parent, Fit fit = Fit::Stretch);
 
     const QImage& picture() const { return picture_; }
+    // Setting the very picture shown already repaints nothing.
     void setPicture(const QImage& picture);
 
 signals:
-    // The whole control has been repainted with a new picture.
-    void pictureChanged();
+    // A picture has been set, a new one or the same again: whatever was
+    // drawn over the control is to go.
+    void pictureSet();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -39,15 +41,22 @@ private:
 };
 
 // A surface that paints nothing of its own: what is drawn on its canvas stays
-// until that part of it is wiped (a repaint of the board beneath).
+// until that part of it is wiped (a repaint of the board beneath). The canvas
+// covers only as much of the control as has been drawn on, and only the part
+// drawn on since the last wipe is ever painted or wiped.
 class TPaintBox : public QWidget {
     Q_OBJECT
 public:
     explicit TPaintBox(QWidget* parent);
 
-    // The surface to draw on; call drawn() with the rectangle drawn after.
-    QImage& canvas();
+    // The surface to draw on in the control's coordinates, covering at least
+    // `area` (within the control); call drawn() with the same area after.
+    QImage& canvasFor(const QRect& area);
     void drawn(const QRect& area);
+    // Copies the picture's pixels that are not transparent to `at`: for a
+    // picture drawn without antialiasing and lying wholly within the
+    // control, the same as drawing it there.
+    void stamp(const QImage& picture, QPoint at);
     void wipe(const QRect& area);
     void wipeAll();
 
@@ -57,8 +66,9 @@ protected:
 private:
     void fitCanvas();
 
-    QImage canvas_;
-    bool clean_ = true;
+    QImage canvas_;        // from the control's top-left corner, transparent where not drawn
+    QRect drawnArea_;      // bounds everything drawn since the last wipe of all
+    QSize canvasMadeFor_;  // the control's size when the drawing began
 };
 
 // A label that can be clicked.

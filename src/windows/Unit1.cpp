@@ -189,7 +189,7 @@ void TForm1::buildBoard(QWidget* board) {
     PaintBox1->setToolTip(QStringLiteral("Poruszaj się strzałkami klawiatury"));
 
     // A repaint of the board beneath takes the vehicle and its trail with it.
-    connect(Image1, &TImage::pictureChanged, PaintBox1, &TPaintBox::wipeAll);
+    connect(Image1, &TImage::pictureSet, PaintBox1, &TPaintBox::wipeAll);
     for (TAnimatedImage* animated : {AnimatedImage1, AnimatedImageGold})
         connect(animated, &TAnimatedImage::areaRepainted, PaintBox1, &TPaintBox::wipe);
     board->installEventFilter(this);
@@ -394,29 +394,61 @@ void TForm1::Oprogramie1Click() {
 // ---- Background ----
 
 void TForm1::UstawTlo() {
-    Image1->setPicture(ImageNoc->picture());
+    // The night sky, or the clouds while the first sack shows and the cloud
+    // file can be read. Decided before it is set: the board is repainted once.
+    QImage background = ImageNoc->picture();
     if (!Image3->isHidden()) {
         const QImage clouds = clouds_.read(KatalogGry + QStringLiteral("Chmury.bmp"));
-        Image1->setPicture(clouds.isNull() ? ImageNoc->picture() : clouds);
+        if (!clouds.isNull())
+            background = clouds;
     }
+    Image1->setPicture(background);
 }
 
 // ---- The vehicle ----
 
-void TForm1::drawVehicle(int x, int y, quint16 r, const QColor& fill) {
-    // Corners x,y and x + 2r, y + 2r, the far ones exclusive: with a one
-    // pixel pen, Qt's outline covers x to x + 2r - 1.
-    const QRect shape(x, y, 2 * r - 1, 2 * r - 1);
-    {
-        QPainter painter(&PaintBox1->canvas());
-        painter.setPen(outlineGrey);
-        painter.setBrush(fill);
-        if (OpcjeForm->CheckBox1->isChecked())
-            painter.drawRect(shape);
-        else
-            painter.drawEllipse(shape);
+namespace {
+// The rectangle or ellipse with the corners x,y and x + 2r, y + 2r, the far
+// ones exclusive: with a one pixel pen, Qt's outline covers x to x + 2r - 1.
+void paintVehicle(QPainter& painter, QPoint at, quint16 r, const QColor& fill, bool square) {
+    const QRect shape(at.x(), at.y(), 2 * r - 1, 2 * r - 1);
+    painter.setPen(outlineGrey);
+    painter.setBrush(fill);
+    if (square)
+        painter.drawRect(shape);
+    else
+        painter.drawEllipse(shape);
+}
+}  // namespace
+
+const QImage& TForm1::vehiclePicture(quint16 r, const QColor& fill, bool square) {
+    const quint64 key = (quint64(square) << 48) | (quint64(r) << 32) | fill.rgba();
+    auto found = vehiclePictures_.find(key);
+    if (found == vehiclePictures_.end()) {
+        QImage vehicle(2 * r, 2 * r, QImage::Format_ARGB32_Premultiplied);
+        vehicle.fill(Qt::transparent);
+        QPainter painter(&vehicle);
+        paintVehicle(painter, QPoint(0, 0), r, fill, square);
+        found = vehiclePictures_.insert(key, vehicle);
     }
-    PaintBox1->drawn(QRect(x, y, 2 * r, 2 * r));
+    return *found;
+}
+
+void TForm1::drawVehicle(int x, int y, quint16 r, const QColor& fill) {
+    const bool square = OpcjeForm->CheckBox1->isChecked();
+    const QRect area(x, y, 2 * r, 2 * r);
+    // On the board, the vehicle drawn once and copied gives the same pixels as
+    // drawing it afresh, at a fraction of the cost. Cut off by the board's
+    // edge, Qt's square differs slightly from a cut copy: drawn in place.
+    if (PaintBox1->rect().contains(area)) {
+        PaintBox1->stamp(vehiclePicture(r, fill, square), area.topLeft());
+        return;
+    }
+    {
+        QPainter painter(&PaintBox1->canvasFor(area));
+        paintVehicle(painter, area.topLeft(), r, fill, square);
+    }
+    PaintBox1->drawn(area);
 }
 
 void TForm1::RysujPojazd(int x, int y, quint16 r) {

@@ -3,6 +3,8 @@
 #include "platform/BitmapFile.h"
 #include "platform/SoundOutput.h"
 
+#include <QHash>
+#include <QImage>
 #include <QMainWindow>
 #include <QPointer>
 
@@ -124,12 +126,14 @@ private:
     void focusWindowChanged(QWindow* window);
     QWidget* programFormOf(const QWindow* window) const;
     void drawVehicle(int x, int y, quint16 r, const QColor& fill);
+    const QImage& vehiclePicture(quint16 r, const QColor& fill, bool square);
     bool vehicleOn(const QWidget* picture) const;
     void starTest();
 
     RandomDraw& random_;
     MessageBoxes& boxes_;
     BitmapFile clouds_;
+    QHash<quint64, QImage> vehiclePictures_;  // by shape, size and colour
     QWidget* board_ = nullptr;
     QPointer<QWidget> lastActiveForm_;
     QMargins frameMargins_;

@@ -1,0 +1,30 @@
+// The floor of the toolkit: an application that shows one empty top-level
+// widget and does nothing else. The start-up and memory figures of the game
+// are measured against it. Two options give the floor of a window more like
+// the game's, for reference:
+//   --text  a label in the window, so the fonts are loaded as for any text;
+//   --fill  the window fills the screen's work area, as the game's does.
+#include <QApplication>
+#include <QLabel>
+#include <QScreen>
+#include <QWidget>
+
+int main(int argc, char** argv) {
+    QApplication application(argc, argv);
+    const QStringList options = application.arguments();
+    QWidget window;
+    // "Empty", "Empty text", "Empty text fill": one title per variant.
+    QString title = QStringLiteral("Empty");
+    if (options.contains(QStringLiteral("--text"))) {
+        auto* label = new QLabel(QStringLiteral("Pusto"), &window);
+        label->adjustSize();
+        title += QStringLiteral(" text");
+    }
+    if (options.contains(QStringLiteral("--fill"))) {
+        window.setGeometry(window.screen()->availableGeometry());
+        title += QStringLiteral(" fill");
+    }
+    window.setWindowTitle(title);
+    window.show();
+    return application.exec();
+}

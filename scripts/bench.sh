@@ -1,0 +1,224 @@
+#!/usr/bin/env bash
+# Measures the game's start-up, memory, idle cost and the cost of a key, a
+# clock tick and a background reset, and prints one table. Every figure is a
+# median over several runs; each ratio compares runs made side by side here.
+#
+#   bash scripts/bench.sh                 # builds into build-bench; about 7 minutes
+#   BENCH_QUICK=1 bash scripts/bench.sh   # fewer and shorter runs; about 1.5 minutes
+#   BENCH_DETAILS=1 ...                   # also the paint areas per widget
+#   BENCH_BUILD_DIR=dir BENCH_NO_BUILD=1  # measure a build made elsewhere
+#
+# Start-up, memory and idle cost run the real binary on a private Xvfb
+# (1920 x 1080) with openbox, against an empty Qt window built beside it
+# (bench/empty_window.cpp); the per-event figures run the game's windows in
+# process under the offscreen platform on a 1920 x 1080 board, the keys also
+# under callgrind. Needs what scripts/deps.sh --test installs, and valgrind.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+ROOT=$PWD
+BUILD=${BENCH_BUILD_DIR:-$ROOT/build-bench}
+
+if [[ -n ${BENCH_QUICK:-} ]]; then
+  START_RUNS=5 MEMORY_RUNS=2 IDLE_RUNS=1 IDLE_SECONDS=15 EVENT_RUNS=1 EVENT_CALLS=50
+else
+  START_RUNS=11 MEMORY_RUNS=5 IDLE_RUNS=3 IDLE_SECONDS=60 EVENT_RUNS=3 EVENT_CALLS=200
+fi
+CALLGRIND_KEYS=200
+HOLD_SECONDS=10
+
+for tool in Xvfb openbox xdpyinfo xprop valgrind callgrind_annotate; do
+  command -v "$tool" >/dev/null || {
+    echo "bench: $tool is missing (bash scripts/deps.sh --test; apt-get install valgrind)" >&2
+    exit 1
+  }
+done
+
+if [[ -z ${BENCH_NO_BUILD:-} ]]; then
+  cmake -S "$ROOT" -B "$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUMILAP_BENCH=ON >/dev/null
+  cmake --build "$BUILD" -j"$(nproc)" \
+    --target lumilap lumilap_bench empty_window launch_probe startup_steps >/dev/null
+fi
+GAME=$BUILD/bin/lumilap
+EMPTY=$BUILD/bench/empty_window
+PROBE=$BUILD/bench/launch_probe
+INPROCESS=$BUILD/bench/lumilap_bench
+STEPS=$BUILD/bench/startup_steps
+
+TMP=$(mktemp -d /tmp/lumilap-bench.XXXXXX)
+PIDS=()
+cleanup() {
+  local pid
+  for pid in "${PIDS[@]}"; do kill "$pid" 2>/dev/null || true; done
+  for pid in "${PIDS[@]}"; do wait "$pid" 2>/dev/null || true; done
+  rm -rf "$TMP"
+}
+trap cleanup EXIT
+
+wait_for() {
+  local deadline=$((SECONDS + 20))
+  until "$@" >/dev/null 2>&1; do
+    ((SECONDS < deadline)) || return 1
+    sleep 0.1
+  done
+}
+
+# Median of the numbers on stdin.
+median() {
+  sort -g | awk '{v[NR] = $1}
+    END {if (NR == 0) print "nan"; else if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2}'
+}
+# The values of key $1 in the "key=value" lines on stdin.
+field() { grep -o "\b$1=[^ ]*" | cut -d= -f2; }
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN {printf "%.2f", a / b}'; }
+mib() { awk -v k="$1" 'BEGIN {printf "%.1f", k / 1024}'; }
+
+# ---- A private X server with a window manager ----
+for display in $(seq 170 240); do
+  [[ -e /tmp/.X11-unix/X$display || -e /tmp/.X$display-lock ]] || break
+done
+Xvfb ":$display" -screen 0 1920x1080x24 -nolisten tcp -noreset >"$TMP/xvfb.log" 2>&1 &
+XVFB_PID=$!
+PIDS+=("$XVFB_PID")
+export DISPLAY=":$display"
+wait_for xdpyinfo || { cat "$TMP/xvfb.log"; exit 1; }
+openbox --sm-disable >"$TMP/openbox.log" 2>&1 &
+PIDS+=($!)
+wait_for bash -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"'
+export LC_ALL=C.UTF-8
+# No sound server here: SDL's "dummy" driver, which the game treats as none.
+export SDL_AUDIODRIVER=dummy
+mkdir -m 700 "$TMP/runtime"
+export XDG_RUNTIME_DIR=$TMP/runtime
+# The programs' own messages go to a log, shown if a probe fails.
+probe() { "$PROBE" "$@" 2>>"$TMP/programs.log" || { cat "$TMP/programs.log" >&2; return 1; }; }
+
+# The game and, as floors, the empty window alone, with a label (fonts
+# loaded) and with a label filling the work area like the game's window.
+names=(game empty text fill)
+titles=(Lumilap Empty "Empty text" "Empty text fill")
+commands=("$GAME" "$EMPTY" "$EMPTY --text" "$EMPTY --text --fill")
+
+echo "Start-up: $START_RUNS runs of each program in turn, after one unmeasured round" >&2
+for ((round = -1; round < START_RUNS; round++)); do
+  for i in "${!names[@]}"; do
+    # shellcheck disable=SC2086  # the command's words
+    probe "${titles[i]}" ${commands[i]} >>"$TMP/start.${names[i]}"
+  done
+done
+declare -A start_ms start_cpu
+for name in "${names[@]}"; do
+  tail -n "$START_RUNS" "$TMP/start.$name" >"$TMP/start.$name.measured"
+  start_ms[$name]=$(field map_ms <"$TMP/start.$name.measured" | median)
+  start_cpu[$name]=$(field cpu_ms <"$TMP/start.$name.measured" | median)
+done
+
+echo "Memory: $MEMORY_RUNS runs of the four programs side by side, ${HOLD_SECONDS} s shown" >&2
+for ((run = 0; run < MEMORY_RUNS; run++)); do
+  probes=()
+  for i in "${!names[@]}"; do
+    # shellcheck disable=SC2086
+    probe --hold "$HOLD_SECONDS" "${titles[i]}" ${commands[i]} >>"$TMP/memory.${names[i]}" &
+    probes+=($!)
+  done
+  wait "${probes[@]}"
+done
+declare -A memory_kb
+for name in "${names[@]}"; do
+  memory_kb[$name]=$(field hwm_kb <"$TMP/memory.$name" | median)
+done
+
+echo "Idle: $IDLE_RUNS runs of $IDLE_SECONDS s without input" >&2
+for ((run = 0; run < IDLE_RUNS; run++)); do
+  probe --settle 5 --idle "$IDLE_SECONDS" --xpid "$XVFB_PID" Lumilap "$GAME" >>"$TMP/idle.game"
+done
+idle_game=$(field cpu_pct <"$TMP/idle.game" | median)
+idle_x=$(field x_cpu_pct <"$TMP/idle.game" | median)
+
+echo "Start-up steps: 5 runs" >&2
+for ((run = 0; run < 5; run++)); do
+  "$STEPS" 2>/dev/null >>"$TMP/steps"
+done
+
+# ---- In process, offscreen, 1920 x 1080 board ----
+in_process() { QT_QPA_PLATFORM=offscreen "$INPROCESS" "$@" 2>/dev/null; }
+echo "Events: $EVENT_RUNS runs of $EVENT_CALLS calls each; keys under callgrind" >&2
+: >"$TMP/events"
+for ((run = 0; run < EVENT_RUNS; run++)); do
+  {
+    in_process keys "$EVENT_CALLS"
+    in_process tick "$EVENT_CALLS"
+    in_process reset "$EVENT_CALLS"
+  } >>"$TMP/events"
+done
+in_process idle 10 >"$TMP/idle.offscreen"
+event() { field "$1" <"$TMP/events" | median; }
+board=$(field board <"$TMP/events" | head -n 1)
+board_px=$(awk -v b="$board" 'BEGIN {split(b, s, "x"); print s[1] * s[2]}')
+share() { awk -v a="$1" -v b="$board_px" 'BEGIN {printf "%.4f", a / b}'; }
+
+# Instructions per key, from callgrind's inclusive costs: everything; the
+# key handler with the drawing it does; the repaint that follows.
+for shape in keys squarekeys; do
+  QT_QPA_PLATFORM=offscreen valgrind --tool=callgrind --instr-atstart=no \
+    --callgrind-out-file="$TMP/callgrind.$shape" "$INPROCESS" "$shape" "$CALLGRIND_KEYS" \
+    >/dev/null 2>>"$TMP/callgrind.log"
+  callgrind_annotate --inclusive=yes "$TMP/callgrind.$shape" >"$TMP/inclusive.$shape" 2>/dev/null
+done
+per_key() {
+  awk -v n="$CALLGRIND_KEYS" -v pattern="$2" \
+    '$0 ~ pattern {gsub(",", "", $1); print int($1 / n); exit}' "$TMP/inclusive.$1"
+}
+
+# ---- The table ----
+# Pads by characters, not bytes: the labels hold "≤" and "µ".
+pad() { printf '%s%*s' "$1" $(($2 - ${#1})) ''; }
+row() { echo "| $(pad "$1" 62) | $(pad "$2" 16) | $(pad "$3" 15) |"; }
+step() { field "$1" <"$TMP/steps" | cut -d/ -f"$2" | median; }
+
+echo
+echo "Lumilap $(git -C "$ROOT" describe --always --dirty 2>/dev/null || echo '?'), $(date +%F)," \
+  "$(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ *//'), $(nproc) cores," \
+  "load $(cut -d' ' -f1-3 /proc/loadavg)"
+row "Figure (median)" "Measured" "Goal"
+row "---" "---:" "---"
+row "Start-up to window mapped: lumilap (ms)" "${start_ms[game]}" ""
+row "Start-up to window mapped: empty Qt window (ms)" "${start_ms[empty]}" ""
+row "Start-up ratio lumilap / empty" "$(ratio "${start_ms[game]}" "${start_ms[empty]}")" "≤ 1.10"
+row "  floor with a label; with a label, filling the screen (ms)" "${start_ms[text]}; ${start_ms[fill]}" ""
+row "  ratio lumilap / empty with a label, filling the screen" "$(ratio "${start_ms[game]}" "${start_ms[fill]}")" ""
+row "  CPU used until mapped: lumilap; empty (ms)" "${start_cpu[game]}; ${start_cpu[empty]}" ""
+row "Peak RSS after ${HOLD_SECONDS} s: lumilap (MiB)" "$(mib "${memory_kb[game]}")" ""
+row "Peak RSS after ${HOLD_SECONDS} s: empty Qt window (MiB)" "$(mib "${memory_kb[empty]}")" ""
+row "Peak RSS ratio lumilap / empty" "$(ratio "${memory_kb[game]}" "${memory_kb[empty]}")" "≤ 1.25"
+row "  floor with a label; with a label, filling the screen (MiB)" "$(mib "${memory_kb[text]}"); $(mib "${memory_kb[fill]}")" ""
+row "  ratio lumilap / empty with a label, filling the screen" "$(ratio "${memory_kb[game]}" "${memory_kb[fill]}")" ""
+row "Idle CPU over ${IDLE_SECONDS} s, lumilap (% of a core)" "$idle_game" "≤ 0.5"
+row "  X server meanwhile (% of a core)" "$idle_x" ""
+row "  area painted per second, all widgets (px; board $board)" "$(field idle_per_s_px <"$TMP/idle.offscreen")" "own rectangles"
+row "Key: instructions in the handler FormKeyDown, round vehicle" "$(per_key keys ':TForm1::FormKeyDown\\(')" "≤ 100000"
+row "Key: instructions in the handler, square vehicle" "$(per_key squarekeys ':TForm1::FormKeyDown\\(')" "≤ 100000"
+row "Key: instructions in Qt's repaint of the dirty rectangles" "$(per_key keys ':QWidgetPrivate::syncBackingStore\\(\\) ')" ""
+row "Key: instructions per key in all" "$(per_key keys 'PROGRAM TOTALS')" ""
+row "Key: CPU per key with its repaint (µs)" "$(event key_us)" ""
+row "Key: area painted per key (px; share of the board)" "$(event key_px) ($(share "$(event key_px)"))" "no full board"
+row "Tick from half the goal, after 10 keys: CPU (µs)" "$(event tick_trail_us)" "≤ 5000"
+row "  area painted (px)" "$(event tick_trail_px)" ""
+row "Tick from half the goal, nothing drawn: CPU (µs)" "$(event tick_clean_us)" "≤ 5000"
+row "  area painted (px)" "$(event tick_clean_px)" ""
+row "Tick from half the goal, new cloud file each time: CPU (µs)" "$(event tick_newfile_us)" ""
+row "Background reset (night sky), after 10 keys: CPU (µs)" "$(event reset_trail_us)" ""
+row "  area painted (px)" "$(event reset_trail_px)" ""
+row "Background reset (night sky), nothing drawn: CPU (µs)" "$(event reset_clean_us)" ""
+row "  area painted (px)" "$(event reset_clean_px)" ""
+
+echo
+echo "Start-up of lumilap step by step (ms since main(); CPU ms of the process so far):"
+for name in main application Form1 AboutBox OpcjeForm OpisForm FormReklama shown first_paint; do
+  printf '  %-12s %8s %8s\n' "$name" "$(step "$name" 1)" "$(step "$name" 2)"
+done
+
+if [[ -n ${BENCH_DETAILS:-} ]]; then
+  echo
+  echo "Area handed to paint events per widget (px per call; idle: per second):"
+  grep -h "_px_" "$TMP/events" "$TMP/idle.offscreen" | sort -u | sed 's/^/  /'
+fi
