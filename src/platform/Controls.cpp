@@ -181,6 +181,15 @@ void TProgressBar::paintEvent(QPaintEvent*) {
     }
 }
 
+QLabel* makeLabel(const QString& text, QWidget* parent, QPoint place, int fontPixels) {
+    auto* label = new QLabel(text, parent);
+    if (fontPixels > 0)
+        label->setFont(fontOfPixelHeight(fontPixels));
+    label->move(place);
+    label->adjustSize();
+    return label;
+}
+
 QFrame* makeBevel(QWidget* parent, const QRect& place, QFrame::Shadow shadow) {
     auto* bevel = new QFrame(parent);
     bevel->setFrameStyle(QFrame::Panel | shadow);

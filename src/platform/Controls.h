@@ -98,6 +98,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 };
 
-// Helpers for laying controls out by designed pixel places.
+// Helpers for laying controls out by designed pixel places. A label sizes
+// itself to its text; fontPixels 0 keeps the window's font.
+QLabel* makeLabel(const QString& text, QWidget* parent, QPoint place, int fontPixels = 0);
 QFrame* makeBevel(QWidget* parent, const QRect& place, QFrame::Shadow shadow);
 QFont fontOfPixelHeight(int pixels, const QFont& base = QFont());

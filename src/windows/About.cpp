@@ -18,13 +18,6 @@ namespace {
 constexpr int leftPlace = 56;
 constexpr int rightPlace = 184;
 
-QLabel* makeLabel(const QString& text, QWidget* parent, QPoint place) {
-    auto* label = new QLabel(text, parent);
-    label->move(place);
-    label->adjustSize();
-    return label;
-}
-
 TLabel* makeLink(const QString& text, QWidget* parent, QPoint place, const QString& hint) {
     auto* link = new TLabel(text, parent);
     QPalette colours = link->palette();

@@ -35,13 +35,6 @@ public:
     }
 };
 
-QLabel* makeLabel(const QString& text, QWidget* parent, QPoint place, int fontPixels) {
-    auto* label = new QLabel(text, parent);
-    label->setFont(fontOfPixelHeight(fontPixels));
-    label->move(place);
-    label->adjustSize();
-    return label;
-}
 }  // namespace
 
 TOpcjeForm::TOpcjeForm(QWidget* owner)

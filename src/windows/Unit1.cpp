@@ -50,13 +50,6 @@ QImage picture(const char* name) {
     return QImage(QStringLiteral(":/pictures/") + QLatin1String(name));
 }
 
-QLabel* makeLabel(const QString& text, QWidget* parent, QPoint place, int fontPixels) {
-    auto* label = new QLabel(text, parent);
-    label->setFont(fontOfPixelHeight(fontPixels));
-    label->move(place);
-    label->adjustSize();
-    return label;
-}
 }  // namespace
 
 quint16 virtualKeyOf(const QKeyEvent& event) {
