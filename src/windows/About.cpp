@@ -20,14 +20,7 @@ constexpr int rightPlace = 184;
 
 TLabel* makeLink(const QString& text, QWidget* parent, QPoint place, const QString& hint) {
     auto* link = new TLabel(text, parent);
-    QPalette colours = link->palette();
-    colours.setColor(QPalette::WindowText, Qt::blue);
-    link->setPalette(colours);
-    QFont font = link->font();
-    font.setUnderline(true);
-    link->setFont(font);
-    link->setCursor(Qt::PointingHandCursor);
-    link->setToolTip(hint);
+    styleAsLink(link, QPalette::WindowText, hint);
     link->move(place);
     link->adjustSize();
     return link;

@@ -29,14 +29,7 @@ QImage advertPicture() {
 QPushButton* makeLinkButton(const QString& caption, QWidget* parent, const QRect& place,
                             const QString& hint) {
     auto* button = new QPushButton(caption, parent);
-    QPalette colours = button->palette();
-    colours.setColor(QPalette::ButtonText, Qt::blue);
-    button->setPalette(colours);
-    QFont font = button->font();
-    font.setUnderline(true);
-    button->setFont(font);
-    button->setCursor(Qt::PointingHandCursor);
-    button->setToolTip(hint);
+    styleAsLink(button, QPalette::ButtonText, hint);
     button->setGeometry(place);
     return button;
 }
