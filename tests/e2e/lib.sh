@@ -179,3 +179,17 @@ e2e_clock_pixels() {
   python3 "$E2E_DIR/shot.py" differ "$shot" $((px + 381)) $((py + 8)) \
     $((px + 82)) $((py + 18)) $((px + 80 + 294)) $((py + 16 + 6)) 2>/dev/null || echo 0
 }
+
+# Presses KEY until the red vehicle shows on the board, for at most five
+# tries: the main window's activation, which wipes the board, may still be on
+# its way when the first key arrives. True once the vehicle shows.
+e2e_vehicle_answers() {
+  local key=${1:-Right} try shot=$E2E_TMP/answer.png
+  for try in 1 2 3 4 5; do
+    e2e_keys "$key"
+    sleep 0.4
+    e2e_shot "$shot"
+    [[ $(e2e_bbox "$shot" 255 0 0) != none ]] && return 0
+  done
+  return 1
+}

@@ -37,9 +37,6 @@ expect_gone "O programie" "the About box closes with it"
 
 e2e_wait_for 5 bash -c "[[ \$(xdotool getactivewindow) == $E2E_WINDOW ]]" &&
   e2e_pass "the main window is active again" || e2e_fail "the main window did not take the focus back"
-e2e_keys Right Right
-sleep 0.3
-e2e_shot "$E2E_TMP/after.png"
-red=$(e2e_bbox "$E2E_TMP/after.png" 255 0 0)
-[[ $red != none ]] && e2e_game_running && e2e_pass "the game goes on" || e2e_fail "the game does not answer"
+e2e_vehicle_answers Right && e2e_game_running && e2e_pass "the game goes on" ||
+  e2e_fail "the game does not answer"
 e2e_finish

@@ -14,8 +14,6 @@ red_left() {
 }
 
 e2e_keys Right Right Right # off the smiley: 45,15
-sleep 0.3
-before=$(red_left)
 
 e2e_keys alt+o p
 if e2e_wait_for 5 bash -c "xdotool search --onlyvisible --name '^Opcje\$'"; then
@@ -32,6 +30,10 @@ e2e_wait_for 5 bash -c "! xdotool search --onlyvisible --name '^Opcje\$'" ||
 e2e_wait_for 5 bash -c "[[ \$(xdotool getactivewindow) == $E2E_WINDOW ]]" ||
   e2e_fail "the main window did not take the focus back"
 
+# The activation wipes the board: wait for the vehicle to show again (in
+# place: any key but an arrow), then step once.
+e2e_vehicle_answers space || e2e_fail "the vehicle does not show after the dialog"
+before=$(red_left)
 e2e_keys Right
 sleep 0.3
 after=$(red_left)
