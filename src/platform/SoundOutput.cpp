@@ -91,16 +91,16 @@ bool readWav(const QByteArray& file, WavSound& sound) {
         return false;
     setWavHints();
     SDL_RWops* source = SDL_RWFromConstMem(file.constData(), static_cast<int>(file.size()));
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec described{};
     Uint8* samples = nullptr;
     Uint32 length = 0;
     // Closes the source, whether the file is read or not.
-    if (!source || !SDL_LoadWAV_RW(source, 1, &spec, &samples, &length))
+    if (!source || !SDL_LoadWAV_RW(source, 1, &described, &samples, &length))
         return false;
     if (length > 0) {
-        sound.frequency = spec.freq;
-        sound.format = spec.format;
-        sound.channels = spec.channels;
+        sound.frequency = described.freq;
+        sound.format = described.format;
+        sound.channels = described.channels;
         sound.samples = QByteArray(reinterpret_cast<const char*>(samples), length);
     }
     SDL_FreeWAV(samples);
