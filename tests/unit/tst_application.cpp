@@ -94,7 +94,10 @@ void ApplicationTest::zakonczEndsTheProgram() {
     WindowSet windows;
     QVERIFY(windows.showMain());
     QTimer::singleShot(0, Form1->Zakocz1, &QAction::trigger);
-    QTimer::singleShot(5000, [] { QCoreApplication::exit(1); });
+    QTimer watchdog;  // ends a loop that Zakończ failed to end, with a failure
+    watchdog.setSingleShot(true);
+    QObject::connect(&watchdog, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+    watchdog.start(5000);
     QCOMPARE(QCoreApplication::exec(), 0);
 }
 
