@@ -11,15 +11,19 @@
 
 namespace {
 
-// A file of a few bytes can declare a picture of 65535 x 65535; refuse
-// anything far beyond a window-sized picture before allocating for it.
-constexpr JDIMENSION kMaxSide = 16384;
-constexpr unsigned long long kMaxPixels = 64ull * 1024 * 1024;
+// A file of a few bytes can declare a picture of 65535 x 65535, and a
+// progressive one makes libjpeg allocate and sweep all of it: a corrupt file
+// of 253 bytes declaring 50 Mpixel took seconds. The game decodes one advert
+// of 472 x 267; anything beyond a screenful is refused before allocating.
+constexpr JDIMENSION kMaxSide = 4096;
+constexpr unsigned long long kMaxPixels = 4ull * 1024 * 1024;
 
 // Each scan of a progressive file goes over the whole picture again, and a
 // corrupt or malicious file can hold thousands of them. Real encoders write
-// about ten.
+// about ten: the scans allowed sweep at most 64 Mpixel in all (16 scans of
+// the largest picture, 500 of the advert).
 constexpr int kMaxScans = 500;
+constexpr unsigned long long kMaxSweptPixels = 64ull * 1024 * 1024;
 
 // Four bytes per pixel in the order of QImage::Format_RGB32 (0xffRRGGBB in a
 // native-endian word), alpha set to 0xff by libjpeg.
@@ -60,7 +64,10 @@ void dropMessage(j_common_ptr) {}
 
 void limitScans(j_common_ptr cinfo) {
     const auto* decompress = reinterpret_cast<j_decompress_ptr>(cinfo);
-    if (decompress->input_scan_number > kMaxScans)
+    const unsigned long long pixels =
+        static_cast<unsigned long long>(decompress->image_width) * decompress->image_height;
+    const unsigned long long scans = static_cast<unsigned long long>(decompress->input_scan_number);
+    if (scans > kMaxScans || scans * pixels > kMaxSweptPixels)
         escapeFromLibjpeg(cinfo);
 }
 

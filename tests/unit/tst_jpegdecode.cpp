@@ -157,7 +157,7 @@ private slots:
     }
 
     void decodesTheWidestPicture() {
-        QCOMPARE(decodeJpeg(flatGreyJpeg(16384, 8)).size(), QSize(16384, 8));
+        QCOMPARE(decodeJpeg(flatGreyJpeg(4096, 8)).size(), QSize(4096, 8));
     }
 
     void decodesColoursInPlace_data() {
@@ -200,10 +200,10 @@ private slots:
         QTest::newRow("first half of the advert") << advert_.left(advert_.size() / 2);
         QTest::newRow("progressive, cut short") << progressive.left(progressive.size() * 3 / 4);
         QTest::newRow("advert declaring 65000 x 65000") << withDeclaredSize(advert_, 65000, 65000);
-        QTest::newRow("advert declaring 16385 x 10") << withDeclaredSize(advert_, 16385, 10);
-        QTest::newRow("advert declaring 10000 x 10000") << withDeclaredSize(advert_, 10000, 10000);
-        QTest::newRow("valid, 16385 wide") << flatGreyJpeg(16385, 8);
-        QTest::newRow("valid, 8200 x 8200 (over 64 Mpixel)") << flatGreyJpeg(8200, 8200);
+        QTest::newRow("advert declaring 4097 x 10") << withDeclaredSize(advert_, 4097, 10);
+        QTest::newRow("advert declaring 6158 x 8192") << withDeclaredSize(advert_, 6158, 8192);
+        QTest::newRow("valid, 4097 wide") << flatGreyJpeg(4097, 8);
+        QTest::newRow("valid, 2100 x 2100 (over 4 Mpixel)") << flatGreyJpeg(2100, 2100);
         QTest::newRow("694 scans") << encodeJpeg(grey, Layout::OneBitPerScan, 63);
     }
 
