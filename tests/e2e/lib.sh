@@ -193,3 +193,22 @@ e2e_vehicle_answers() {
   done
   return 1
 }
+
+# Gold pixels where the star stands at start (330,125 on the board, which
+# begins just below the menu bar).
+e2e_start_star_gold() {
+  local shot=$E2E_TMP/star.png ox oy
+  e2e_shot "$shot"
+  read -r ox oy < <(e2e_client_origin)
+  python3 "$E2E_DIR/shot.py" gold "$shot" $((ox + 325)) $((oy + 125)) $((ox + 355)) $((oy + 185))
+}
+
+# Drives the vehicle from its start at 15,15 onto the star's start place:
+# 31 steps right to 325, then 10 down to 115, inside the star's hit window.
+e2e_drive_onto_start_star() {
+  local keys=() i
+  for ((i = 0; i < 31; i++)); do keys+=(Right); done
+  for ((i = 0; i < 10; i++)); do keys+=(Down); done
+  xdotool key --delay 25 "${keys[@]}"
+  sleep "${1:-0.5}"
+}

@@ -31,11 +31,7 @@ xdotool windowactivate --sync "$E2E_WINDOW" || true
 sleep 2 # the smiley's cues: the vehicle starts on the smiley
 
 # From 15,15 right to 325 and down to 115: onto the star at 330,125.
-keys=()
-for ((i = 0; i < 31; i++)); do keys+=(Right); done
-for ((i = 0; i < 10; i++)); do keys+=(Down); done
-xdotool key --delay 30 "${keys[@]}"
-sleep 1
+e2e_drive_onto_start_star 1
 title=$(e2e_title)
 [[ $title == Lumilap ]] && e2e_pass "the cues played (title '$title')" || e2e_fail "title '$title'"
 e2e_close_game

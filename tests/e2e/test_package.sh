@@ -155,19 +155,9 @@ check "the window is the installed game's" test "$running" = "$game_dir/lumilap"
 # Onto the star (31 steps right, 10 down from 15,15): it is taken and its
 # cue is read from the game folder; a sound missing there would show in the
 # title.
-star_gold() {
-  local shot=$E2E_TMP/star.png ox oy
-  e2e_shot "$shot"
-  read -r ox oy < <(e2e_client_origin)
-  python3 "$E2E_DIR/shot.py" gold "$shot" $((ox + 325)) $((oy + 125)) $((ox + 355)) $((oy + 185))
-}
-gold_before=$(star_gold)
-keys=()
-for ((i = 0; i < 31; i++)); do keys+=(Right); done
-for ((i = 0; i < 10; i++)); do keys+=(Down); done
-xdotool key --delay 25 "${keys[@]}"
-sleep 1
-gold_after=$(star_gold)
+gold_before=$(e2e_start_star_gold)
+e2e_drive_onto_start_star 1
+gold_after=$(e2e_start_star_gold)
 title=$(e2e_title || true)
 e2e_log "gold pixels at the star's place: $gold_before, then $gold_after; title: $title"
 check "the vehicle takes the star" test "$gold_before" -gt 10 -a "$gold_after" -lt $((gold_before / 4))

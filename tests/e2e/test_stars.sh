@@ -7,33 +7,14 @@ source "$(dirname "$0")/lib.sh"
 e2e_start_display
 e2e_start_sound
 
-# Gold pixels where the star stands at start (330,125 on the board, which
-# begins just below the menu bar).
-star_gold() {
-  local shot=$E2E_TMP/star.png ox oy
-  e2e_shot "$shot"
-  read -r ox oy < <(e2e_client_origin)
-  python3 "$E2E_DIR/shot.py" gold "$shot" $((ox + 325)) $((oy + 125)) $((ox + 355)) $((oy + 185))
-}
-
-# From 15,15: 31 steps right to 325, then 10 down to 115, inside the star's
-# hit window.
-drive_onto_star() {
-  local keys=()
-  for ((i = 0; i < 31; i++)); do keys+=(Right); done
-  for ((i = 0; i < 10; i++)); do keys+=(Down); done
-  xdotool key --delay 25 "${keys[@]}"
-  sleep 0.5
-}
-
 take_star_in() {
   e2e_start_game "$1"
   local before after
-  before=$(star_gold)
+  before=$(e2e_start_star_gold)
   ((before > 10)) && e2e_pass "the star shines at its place ($before gold pixels)" ||
     e2e_fail "no star at its place ($before gold pixels)"
-  drive_onto_star
-  after=$(star_gold)
+  e2e_drive_onto_start_star
+  after=$(e2e_start_star_gold)
   ((after < before / 4)) && e2e_pass "the star was taken and jumped away" ||
     e2e_fail "the star is still there ($after gold pixels)"
 }
