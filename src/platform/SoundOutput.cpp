@@ -2,11 +2,11 @@
 
 #include <utility>
 
-#include <SDL.h>
-
 #include <QFile>
 #include <QFileInfo>
 #include <QtEndian>
+
+#include "SdlLibrary.h"
 
 namespace {
 
@@ -19,14 +19,14 @@ constexpr qint64 kMaxWavFileBytes = 64 * 1024 * 1024;
 // buffers (about 46 ms at 22050 Hz) for the sound to drain.
 constexpr Uint16 kDeviceBufferFrames = 512;
 
-void setWavHints() {
+void setWavHints(const SdlFunctions& sdl) {
     // By default SDL plays whatever it can of a damaged WAV; a damaged cue
     // should fail like a missing one.
     // The size fields must agree with the file: no chunk beyond the RIFF
     // chunk's end, no data beyond the file's, no fewer frames than "fact" says.
-    SDL_SetHint(SDL_HINT_WAVE_TRUNCATION, "verystrict");
-    SDL_SetHint(SDL_HINT_WAVE_RIFF_CHUNK_SIZE, "force");
-    SDL_SetHint(SDL_HINT_WAVE_FACT_CHUNK, "strict");
+    sdl.SetHint(SDL_HINT_WAVE_TRUNCATION, "verystrict");
+    sdl.SetHint(SDL_HINT_WAVE_RIFF_CHUNK_SIZE, "force");
+    sdl.SetHint(SDL_HINT_WAVE_FACT_CHUNK, "strict");
 }
 
 // The whole file; empty when it is missing, not a regular file (a pipe or a
@@ -69,10 +69,10 @@ bool holdsWholeFrames(const WavSound& sound) {
 // "dummy" and "disk" report success and play nothing (or write a file), so
 // for the player they are as good as no device at all.
 bool isRealAudioDriver(const char* name) {
-    return name && SDL_strcmp(name, "dummy") != 0 && SDL_strcmp(name, "disk") != 0;
+    return name && qstrcmp(name, "dummy") != 0 && qstrcmp(name, "disk") != 0;
 }
 
-SDL_AudioDeviceID openDeviceFor(const WavSound& sound) {
+SDL_AudioDeviceID openDeviceFor(const SdlFunctions& sdl, const WavSound& sound) {
     SDL_AudioSpec wanted{};
     wanted.freq = sound.frequency;
     wanted.format = sound.format;
@@ -80,22 +80,20 @@ SDL_AudioDeviceID openDeviceFor(const WavSound& sound) {
     wanted.samples = kDeviceBufferFrames;
     wanted.callback = nullptr;  // fed with SDL_QueueAudio
     // No allowed changes: SDL converts the cue to whatever the device takes.
-    return SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
+    return sdl.OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
 }
 
-}  // namespace
-
-bool readWav(const QByteArray& file, WavSound& sound) {
+bool decodeWav(const SdlFunctions& sdl, const QByteArray& file, WavSound& sound) {
     sound = {};
     if (file.size() > kMaxWavFileBytes || !chunksLieWithinFile(file))
         return false;
-    setWavHints();
-    SDL_RWops* source = SDL_RWFromConstMem(file.constData(), static_cast<int>(file.size()));
+    setWavHints(sdl);
+    SDL_RWops* source = sdl.RWFromConstMem(file.constData(), static_cast<int>(file.size()));
     SDL_AudioSpec described{};
     Uint8* samples = nullptr;
     Uint32 length = 0;
     // Closes the source, whether the file is read or not.
-    if (!source || !SDL_LoadWAV_RW(source, 1, &described, &samples, &length))
+    if (!source || !sdl.LoadWAV_RW(source, 1, &described, &samples, &length))
         return false;
     if (length > 0) {
         sound.frequency = described.freq;
@@ -103,7 +101,7 @@ bool readWav(const QByteArray& file, WavSound& sound) {
         sound.channels = described.channels;
         sound.samples = QByteArray(reinterpret_cast<const char*>(samples), length);
     }
-    SDL_FreeWAV(samples);
+    sdl.FreeWAV(samples);
     if (sound.samples.isEmpty() || !holdsWholeFrames(sound)) {
         sound = {};
         return false;
@@ -111,19 +109,27 @@ bool readWav(const QByteArray& file, WavSound& sound) {
     return true;
 }
 
-SdlSoundOutput::SdlSoundOutput() {
-    // Otherwise SDL takes over SIGINT and SIGTERM, and the program could no
-    // longer be stopped the usual way.
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+}  // namespace
+
+bool readWav(const QByteArray& file, WavSound& sound) {
+    sound = {};
+    const SdlFunctions* sdl = SdlLibrary::system().functions();
+    return sdl && decodeWav(*sdl, file, sound);
 }
+
+SdlSoundOutput::SdlSoundOutput() : SdlSoundOutput(SdlLibrary::system()) {}
+
+SdlSoundOutput::SdlSoundOutput(SdlLibrary& library) : library_(library) {}
 
 SdlSoundOutput::~SdlSoundOutput() {
     shutDown();
 }
 
 bool SdlSoundOutput::open(const QString& wavPath) {
+    // The first cue loads SDL.
+    const SdlFunctions* loaded = library_.functions();
     WavSound next;
-    if (!readWav(readCueFile(wavPath), next)) {
+    if (!loaded || !decodeWav(*loaded, readCueFile(wavPath), next)) {
         closeDevice();
         return false;
     }
@@ -132,7 +138,7 @@ bool SdlSoundOutput::open(const QString& wavPath) {
     closeDevice();
     sound_ = std::move(next);
     if (startAudio())
-        device_ = openDeviceFor(sound_);
+        device_ = openDeviceFor(sdl(), sound_);
     if (device_ != 0)
         return true;
     // The sound server may be gone: connect afresh at the next cue, so sound
@@ -148,10 +154,10 @@ bool SdlSoundOutput::reuseDeviceFor(WavSound& next) {
     // server reports itself stopped and is opened afresh.
     const bool fits = device_ != 0 && next.frequency == sound_.frequency &&
                       next.format == sound_.format && next.channels == sound_.channels &&
-                      SDL_GetAudioDeviceStatus(device_) != SDL_AUDIO_STOPPED;
+                      sdl().GetAudioDeviceStatus(device_) != SDL_AUDIO_STOPPED;
     if (!fits)
         return false;
-    SDL_ClearQueuedAudio(device_);
+    sdl().ClearQueuedAudio(device_);
     sound_ = std::move(next);
     return true;
 }
@@ -159,20 +165,29 @@ bool SdlSoundOutput::reuseDeviceFor(WavSound& next) {
 void SdlSoundOutput::play() {
     if (device_ == 0)
         return;
-    SDL_ClearQueuedAudio(device_);
-    SDL_QueueAudio(device_, sound_.samples.constData(), static_cast<Uint32>(sound_.samples.size()));
-    SDL_PauseAudioDevice(device_, 0);
+    sdl().ClearQueuedAudio(device_);
+    sdl().QueueAudio(device_, sound_.samples.constData(),
+                     static_cast<Uint32>(sound_.samples.size()));
+    sdl().PauseAudioDevice(device_, 0);
+}
+
+const SdlFunctions& SdlSoundOutput::sdl() const {
+    return *library_.functions();
 }
 
 bool SdlSoundOutput::startAudio() {
-    if (!initialised_)
-        initialised_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
-    return initialised_ && isRealAudioDriver(SDL_GetCurrentAudioDriver());
+    if (!initialised_) {
+        // Otherwise SDL takes over SIGINT and SIGTERM, and the program could
+        // no longer be stopped the usual way.
+        sdl().SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+        initialised_ = sdl().InitSubSystem(SDL_INIT_AUDIO) == 0;
+    }
+    return initialised_ && isRealAudioDriver(sdl().GetCurrentAudioDriver());
 }
 
 void SdlSoundOutput::closeDevice() {
     if (device_ != 0)
-        SDL_CloseAudioDevice(device_);  // cuts the sound off at once
+        sdl().CloseAudioDevice(device_);  // cuts the sound off at once
     device_ = 0;
     sound_ = {};
 }
@@ -180,6 +195,6 @@ void SdlSoundOutput::closeDevice() {
 void SdlSoundOutput::shutDown() {
     closeDevice();
     if (initialised_)
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        sdl().QuitSubSystem(SDL_INIT_AUDIO);
     initialised_ = false;
 }

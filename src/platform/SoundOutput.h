@@ -3,6 +3,9 @@
 #include <QByteArray>
 #include <QString>
 
+class SdlLibrary;
+struct SdlFunctions;
+
 // A cue's sound as read from its WAV file: the format SDL describes it with
 // and the decoded samples.
 struct WavSound {
@@ -12,9 +15,10 @@ struct WavSound {
     QByteArray samples;
 };
 
-// Checks and decodes a whole WAV file held in memory; needs no sound device.
-// False when the file is empty, truncated, damaged, not a WAV or holds no
-// sound: a damaged cue fails like a missing one.
+// Checks and decodes a whole WAV file held in memory with SdlLibrary::system();
+// needs no sound device. False when the file is empty, truncated, damaged,
+// not a WAV or holds no sound (a damaged cue fails like a missing one), or
+// when SDL cannot be loaded.
 bool readWav(const QByteArray& file, WavSound& sound);
 
 // The sound device the game plays its cues through. One cue at a time:
@@ -35,10 +39,13 @@ public:
 
 // Plays through the desktop's sound server with SDL2's audio subsystem (no
 // SDL video). After a failed open the subsystem is shut down, so the next
-// cue connects afresh and sound comes back once the server does.
+// cue connects afresh and sound comes back once the server does. SDL is
+// loaded at the first cue; without it every cue fails like one without a
+// device.
 class SdlSoundOutput final : public SoundOutput {
 public:
-    SdlSoundOutput();
+    SdlSoundOutput();  // through SdlLibrary::system()
+    explicit SdlSoundOutput(SdlLibrary& library);
     ~SdlSoundOutput() override;
     SdlSoundOutput(const SdlSoundOutput&) = delete;
     SdlSoundOutput& operator=(const SdlSoundOutput&) = delete;
@@ -47,11 +54,14 @@ public:
     void play() override;
 
 private:
+    // Only once open() has loaded the library.
+    const SdlFunctions& sdl() const;
     bool startAudio();
     bool reuseDeviceFor(WavSound& next);
     void closeDevice();
     void shutDown();
 
+    SdlLibrary& library_;
     unsigned device_ = 0;  // SDL_AudioDeviceID; 0 while none is open
     bool initialised_ = false;
     WavSound sound_;

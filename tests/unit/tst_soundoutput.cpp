@@ -11,6 +11,7 @@
 
 #include <SDL.h>
 
+#include "platform/SdlLibrary.h"
 #include "platform/SoundOutput.h"
 
 // Whether a cue can be heard depends on the machine: without a sound server
@@ -232,6 +233,29 @@ private slots:
         QVERIFY(!output.open(write("garbage2.wav", garbage(100))));
         QVERIFY(output.open(validPath_));
         output.play();
+    }
+
+    // SDL is loaded at the first cue: a machine without it, or with a library
+    // of that name that is not SDL, has the cues fail like ones without a
+    // device, and the next cue too.
+    void failsWithoutTheLibrary_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("version");
+        QTest::newRow("no such library") << QString("lumilap-no-such-library") << -1;
+        QTest::newRow("a library without SDL's functions") << QString("jpeg") << 62;
+    }
+
+    void failsWithoutTheLibrary() {
+        QFETCH(QString, name);
+        QFETCH(int, version);
+        SdlLibrary notSdl({{name, version}});
+        {
+            SdlSoundOutput output(notSdl);
+            QVERIFY(!output.open(validPath_));
+            output.play();
+            QVERIFY(!output.open(validPath_));
+        }
+        QVERIFY(!notSdl.functions());
     }
 
 private:
