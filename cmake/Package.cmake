@@ -24,10 +24,11 @@ set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 # Written out rather than discovered, so the package is the same wherever it
 # is built. The libraries' lowest versions are what dpkg-shlibdeps finds for
 # the executable on Debian 12 (Qt at least the 6.4 the build asks for); the
-# platform plugins draw the windows and Liberation Sans is the windows' font.
+# platform plugins draw the windows, SDL2 is loaded at the first sound and
+# Liberation Sans is the windows' font.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
     "libc6 (>= 2.34), libgcc-s1 (>= 3.0), libstdc++6 (>= 5), \
-libqt6core6 (>= 6.4), libqt6gui6 (>= 6.4), libqt6widgets6 (>= 6.4), libqt6svg6 (>= 6.4), \
+libqt6core6 (>= 6.4), libqt6gui6 (>= 6.4), libqt6widgets6 (>= 6.4), \
 qt6-qpa-plugins (>= 6.4), libsdl2-2.0-0 (>= 2.0.12), libjpeg62-turbo (>= 1.3.1), \
 fonts-liberation2")
 

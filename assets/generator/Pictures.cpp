@@ -21,12 +21,15 @@ std::unique_ptr<QSvgRenderer> loadSvg(const QString& path) {
     return renderer;
 }
 
-QImage renderIcon(QSvgRenderer& svg, int side) {
-    QImage icon = transparentCanvas(QSize(side, side));
-    QPainter painter(&icon);
-    svg.render(&painter, QRectF(0, 0, side, side));
+// The About box's picture, drawn at the size of its frame there.
+constexpr QSize aboutPictureSize(153, 97);
+
+QImage renderPicture(QSvgRenderer& svg, QSize size) {
+    QImage picture = transparentCanvas(size);
+    QPainter painter(&picture);
+    svg.render(&painter, QRectF(QPointF(0, 0), size));
     painter.end();
-    return icon.convertToFormat(QImage::Format_ARGB32);
+    return picture;
 }
 
 }  // namespace
@@ -38,15 +41,15 @@ void writeProgramPictures(const QString& svgFolder, const QString& pictureFolder
     const QString shuttlePath = outputPath(svgFolder, QStringLiteral("prom.svg"));
     const QString aboutPath = outputPath(svgFolder, QStringLiteral("program.svg"));
     const auto shuttle = loadSvg(shuttlePath);
-    loadSvg(aboutPath);
     copyFile(shuttlePath, into("prom.svg"));
-    copyFile(aboutPath, into("program.svg"));
     for (int side : {16, 32, 48, 64, 128, 256}) {
-        saveImage(renderIcon(*shuttle, side),
+        saveImage(renderPicture(*shuttle, QSize(side, side)),
                   outputPath(pictureFolder, QStringLiteral("prom-%1.png").arg(side)), "PNG");
     }
+    // Drawn here rather than at run time: the game starts without Qt Svg.
+    saveImage(renderPicture(*loadSvg(aboutPath), aboutPictureSize), into("program.png"), "PNG");
 
-    saveImage(drawNightSky(), into("nocne_niebo.png"), "PNG");
+    saveImage(withExactPalette(drawNightSky()), into("nocne_niebo.png"), "PNG");
     saveImage(drawStarStrip(), into("gwiazda.png"), "PNG");
     saveImage(drawSmileyStrip(), into("buzka.png"), "PNG");
     saveImage(drawSack(), into("worek.png"), "PNG");

@@ -8,8 +8,6 @@
 #include "platform/Panel.h"
 
 #include <QKeyEvent>
-#include <QPainter>
-#include <QSvgRenderer>
 #include <QUrl>
 
 TAboutBox* AboutBox = nullptr;
@@ -24,19 +22,6 @@ TLabel* makeLink(const QString& text, QWidget* parent, QPoint place, const QStri
     link->move(place);
     link->adjustSize();
     return link;
-}
-
-// The vector picture drawn at the given size, stretched; a missing or broken
-// file gives no picture.
-QImage vectorPicture(const QString& path, QSize size) {
-    QSvgRenderer renderer(path);
-    if (!renderer.isValid())
-        return {};
-    QImage picture(size, QImage::Format_ARGB32_Premultiplied);
-    picture.fill(Qt::transparent);
-    QPainter painter(&picture);
-    renderer.render(&painter, QRectF(QPointF(0, 0), size));
-    return picture;
 }
 }  // namespace
 
@@ -56,8 +41,9 @@ void TAboutBox::buildPanel() {
 
     ProgramIcon = new TImage(Panel1);
     ProgramIcon->setGeometry(8, 8, 153, 97);
-    ProgramIcon->setPicture(
-        vectorPicture(QStringLiteral(":/pictures/program.svg"), ProgramIcon->size()));
+    // Drawn from its SVG at build time, at this very size.
+    ProgramIcon->setPicture(QImage(QStringLiteral(":/pictures/program.png"))
+                                .convertToFormat(QImage::Format_ARGB32_Premultiplied));
 
     ProductName = makeLabel(QStringLiteral("Riv araruduvi"), Panel1, {168, 16});
     Label1 = makeLabel(QStringLiteral("Lumilap"), Panel1, {168, 32});

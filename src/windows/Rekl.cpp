@@ -49,8 +49,8 @@ void TFormReklama::buildPanel() {
     Panel1->move(8, 8);
     const int inset = Panel1->frameWidth();
     Image1 = new TImage(Panel1, TImage::Fit::AutoSize);
+    // The picture itself is decoded at the first showing (see event()).
     Image1->setGeometry(inset, inset, 472, 267);
-    Image1->setPicture(advertPicture());
     // The panel wraps the picture.
     Panel1->resize(Image1->width() + 2 * inset, Image1->height() + 2 * inset);
 
@@ -69,6 +69,9 @@ void TFormReklama::buildPanel() {
 }
 
 bool TFormReklama::event(QEvent* event) {
+    // Most games never show the advert: its picture costs nothing until then.
+    if (event->type() == QEvent::Show && Image1->picture().isNull())
+        Image1->setPicture(advertPicture());
     const bool result = TForm::event(event);
     switch (event->type()) {
         case QEvent::Show:

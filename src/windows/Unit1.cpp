@@ -159,7 +159,9 @@ void TForm1::buildBoard(QWidget* board) {
     ImageNoc = new TImage(board);
     ImageNoc->setGeometry(whole);
     ImageNoc->hide();
-    ImageNoc->setPicture(picture("nocne_niebo.png"));
+    // Stored with a colour table, which decodes quickly; stretched over the
+    // board from 32-bit pixels, which Qt scales without converting first.
+    ImageNoc->setPicture(picture("nocne_niebo.png").convertToFormat(QImage::Format_RGB32));
 
     Image1 = new TImage(board);
     Image1->setGeometry(whole);

@@ -71,7 +71,7 @@ check "a maintainer and a description" test -n "$(field Maintainer)" -a -n "$(fi
 # The names of the declared packages, alternatives included.
 declared=$(field Depends | sed 's/[,|]/\n/g' | sed 's/(.*//; s/[[:space:]]//g')
 declares() { grep -qxF "$1" <<<"$declared"; }
-for needed in libqt6widgets6 libqt6svg6 qt6-qpa-plugins libsdl2-2.0-0 libjpeg62-turbo fonts-liberation2; do
+for needed in libqt6widgets6 qt6-qpa-plugins libsdl2-2.0-0 libjpeg62-turbo fonts-liberation2; do
   declares "$needed" || e2e_fail "Depends lacks $needed"
 done
 

@@ -268,7 +268,6 @@ void InfoWindowsTest::linksOpenTheirAddresses() {
 void InfoWindowsTest::advertStandsWhereDesigned() {
     WindowSet windows;
     QCOMPARE(FormReklama->Image1->geometry(), QRect(5, 5, 472, 267));
-    QVERIFY(!FormReklama->Image1->picture().isNull());
     QCOMPARE(FormReklama->Panel1->geometry(), QRect(8, 8, 482, 277));
     QCOMPARE(FormReklama->BitBtn1->geometry(), QRect(24, 16, 75, 25));
     QVERIFY(FormReklama->BitBtn1->isDefault());
@@ -277,6 +276,7 @@ void InfoWindowsTest::advertStandsWhereDesigned() {
 
     FormReklama->show();
     QVERIFY(QTest::qWaitForWindowExposed(FormReklama));
+    QCOMPARE(FormReklama->Image1->picture().size(), QSize(472, 267));
     const QMargins frame = FormReklama->windowHandle()->frameMargins();
     QCOMPARE(FormReklama->frameGeometry().topLeft(), QPoint(192, 107));
     // Outer size as designed once a frame is known; the designed client otherwise.
