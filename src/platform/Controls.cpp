@@ -24,17 +24,7 @@ void TImage::setPicture(const QImage& picture) {
     emit pictureSet();
 }
 
-const QPixmap& TImage::scaledPicture() {
-    if (scaledFrom_ != picture_.cacheKey() || scaled_.size() != size()) {
-        scaled_ = QPixmap();  // the old copy goes first: one board-sized copy at a time
-        scaled_ = QPixmap::fromImage(
-            picture_.scaled(size(), Qt::IgnoreAspectRatio, Qt::FastTransformation));
-        scaledFrom_ = picture_.cacheKey();
-    }
-    return scaled_;
-}
-
-void TImage::paintEvent(QPaintEvent* event) {
+void TImage::paintEvent(QPaintEvent*) {
     if (picture_.isNull() || width() <= 0 || height() <= 0)
         return;
     QPainter painter(this);
@@ -42,8 +32,10 @@ void TImage::paintEvent(QPaintEvent* event) {
         painter.drawImage(0, 0, picture_);
         return;
     }
-    const QRect area = event->rect();
-    painter.drawPixmap(area, scaledPicture(), area);
+    // Stretched straight from the picture, pixel for pixel (no smoothing),
+    // and only where the painter's clip lets it: a small repaint costs its
+    // own rectangle, and no board-sized copy of the picture is kept.
+    painter.drawImage(QRectF(rect()), picture_, QRectF(picture_.rect()));
 }
 
 namespace {

@@ -32,12 +32,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    const QPixmap& scaledPicture();
-
     Fit fit_;
     QImage picture_;
-    QPixmap scaled_;
-    qint64 scaledFrom_ = 0;  // cacheKey of the picture scaled_ was made from
 };
 
 // A surface that paints nothing of its own: what is drawn on its canvas stays
