@@ -59,7 +59,12 @@ int main(int argc, char** argv) {
     QtMessageBoxes boxes;
     TApplication application(argc, argv, boxes);
     step("application");
-    application.setWindowIcon(QIcon(QStringLiteral(":/pictures/prom.svg")));
+    // As main() does.
+    QIcon shuttle;
+    for (int size : {16, 32, 48, 64, 128, 256})
+        shuttle.addFile(QStringLiteral(":/pictures/prom-%1.png").arg(size), QSize(size, size));
+    application.setWindowIcon(shuttle);
+    application.setDesktopFileName(QStringLiteral("org.example.Lumilap"));
     ClockSeededRandom random;
     SdlSoundOutput sound;
     QtDesktop desktop;

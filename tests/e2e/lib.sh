@@ -3,6 +3,8 @@
 # Source it; everything started here is stopped again on exit.
 
 set -euo pipefail
+# The game runs on the X server started here, whatever the caller's shell set.
+unset QT_QPA_PLATFORM
 
 E2E_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 E2E_TMP=$(mktemp -d /tmp/lumilap-e2e.XXXXXX)
