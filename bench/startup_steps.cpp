@@ -8,13 +8,8 @@
 #include "platform/RandomDraw.h"
 #include "platform/Services.h"
 #include "platform/SoundOutput.h"
-#include "windows/About.h"
-#include "windows/Opcje.h"
-#include "windows/Opis.h"
-#include "windows/Rekl.h"
 #include "windows/Unit1.h"
 
-#include <QIcon>
 #include <QTimer>
 
 #include <cstdio>
@@ -59,28 +54,10 @@ int main(int argc, char** argv) {
     QtMessageBoxes boxes;
     TApplication application(argc, argv, boxes);
     step("application");
-    // As main() does.
-    QIcon shuttle;
-    for (int size : {16, 32, 48, 64, 128, 256})
-        shuttle.addFile(QStringLiteral(":/pictures/prom-%1.png").arg(size), QSize(size, size));
-    application.setWindowIcon(shuttle);
-    application.setDesktopFileName(QStringLiteral("org.example.Lumilap"));
     ClockSeededRandom random;
     SdlSoundOutput sound;
     QtDesktop desktop;
-    const Services services{random, boxes, sound, desktop};
-
-    // The windows in CreateForms' order, each timed.
-    Form1 = new TForm1(services);
-    step("Form1");
-    AboutBox = new TAboutBox(Form1, services.desktop);
-    step("AboutBox");
-    OpcjeForm = new TOpcjeForm(Form1);
-    step("OpcjeForm");
-    OpisForm = new TOpisForm(Form1);
-    step("OpisForm");
-    FormReklama = new TFormReklama(Form1, services.desktop);
-    step("FormReklama");
+    CreateForms(Services{random, boxes, sound, desktop}, step);
 
     FirstPaint firstPaint;
     Form1->installEventFilter(&firstPaint);

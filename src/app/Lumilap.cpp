@@ -9,12 +9,20 @@
 #include "windows/Unit1.h"
 
 #include <QFont>
+#include <QIcon>
 
 #include <exception>
 
 TApplication::TApplication(int& argc, char** argv, MessageBoxes& boxes)
     : QApplication(argc, argv), boxes_(boxes) {
     setApplicationName(QStringLiteral("Lumilap"));
+    // Lets the desktop match the windows to the menu entry and its icon.
+    setDesktopFileName(QStringLiteral("org.example.Lumilap"));
+    // The drawn sizes of the shuttle: rendering its SVG would cost start-up time.
+    QIcon shuttle;
+    for (int size : {16, 32, 48, 64, 128, 256})
+        shuttle.addFile(QStringLiteral(":/pictures/prom-%1.png").arg(size), QSize(size, size));
+    setWindowIcon(shuttle);
     // The windows were laid out for "MS Sans Serif" at 8 points (11 pixels);
     // Liberation Sans has metrics close enough to keep every text in place.
     QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),
@@ -49,12 +57,21 @@ QString errorBoxText(const QString& message) {
     return message;
 }
 
-void CreateForms(const Services& services) {
+void CreateForms(const Services& services, const std::function<void(const char*)>& created) {
+    const auto report = [&created](const char* name) {
+        if (created)
+            created(name);
+    };
     Form1 = new TForm1(services);
+    report("Form1");
     AboutBox = new TAboutBox(Form1, services.desktop);
+    report("AboutBox");
     OpcjeForm = new TOpcjeForm(Form1);
+    report("OpcjeForm");
     OpisForm = new TOpisForm(Form1);
+    report("OpisForm");
     FormReklama = new TFormReklama(Form1, services.desktop);
+    report("FormReklama");
 }
 
 void DestroyForms() {

@@ -2,11 +2,14 @@
 
 #include <QApplication>
 
+#include <functional>
+
 class MessageBoxes;
 struct Services;
 
-// The application object. An error that escapes an event handler is shown
-// in a box and the message loop goes on.
+// The application object: the program's name, desktop entry and icon. An
+// error that escapes an event handler is shown in a box and the message loop
+// goes on.
 class TApplication : public QApplication {
     Q_OBJECT
 public:
@@ -25,6 +28,9 @@ private:
 QString errorBoxText(const QString& message);
 
 // Creates the five windows once, in their fixed order; Form1 becomes the
-// main window. All of them stay hidden until shown.
-void CreateForms(const Services& services);
+// main window. All of them stay hidden until shown. `created`, if given, is
+// told each window's name as soon as it exists (the start-up benchmark
+// times the steps with it).
+void CreateForms(const Services& services,
+                 const std::function<void(const char* name)>& created = {});
 void DestroyForms();

@@ -9,13 +9,6 @@
 int main(int argc, char** argv) {
     QtMessageBoxes boxes;
     TApplication application(argc, argv, boxes);
-    // The drawn sizes of the shuttle: rendering its SVG would cost start-up time.
-    QIcon shuttle;
-    for (int size : {16, 32, 48, 64, 128, 256})
-        shuttle.addFile(QStringLiteral(":/pictures/prom-%1.png").arg(size), QSize(size, size));
-    application.setWindowIcon(shuttle);
-    // Lets the desktop match the window to its menu entry and icon.
-    application.setDesktopFileName(QStringLiteral("org.example.Lumilap"));
 
     ClockSeededRandom random;
     SdlSoundOutput sound;

@@ -10,20 +10,13 @@ bool resolve(QLibrary& library, const char* symbol, Function& function) {
     return function != nullptr;
 }
 
+// True when every function is there.
 bool resolveAll(QLibrary& library, SdlFunctions& sdl) {
-    return resolve(library, "SDL_SetHint", sdl.SetHint) &&
-           resolve(library, "SDL_RWFromConstMem", sdl.RWFromConstMem) &&
-           resolve(library, "SDL_LoadWAV_RW", sdl.LoadWAV_RW) &&
-           resolve(library, "SDL_FreeWAV", sdl.FreeWAV) &&
-           resolve(library, "SDL_InitSubSystem", sdl.InitSubSystem) &&
-           resolve(library, "SDL_QuitSubSystem", sdl.QuitSubSystem) &&
-           resolve(library, "SDL_GetCurrentAudioDriver", sdl.GetCurrentAudioDriver) &&
-           resolve(library, "SDL_OpenAudioDevice", sdl.OpenAudioDevice) &&
-           resolve(library, "SDL_CloseAudioDevice", sdl.CloseAudioDevice) &&
-           resolve(library, "SDL_GetAudioDeviceStatus", sdl.GetAudioDeviceStatus) &&
-           resolve(library, "SDL_QueueAudio", sdl.QueueAudio) &&
-           resolve(library, "SDL_ClearQueuedAudio", sdl.ClearQueuedAudio) &&
-           resolve(library, "SDL_PauseAudioDevice", sdl.PauseAudioDevice);
+    bool all = true;
+#define LUMILAP_SDL_RESOLVE(name) all = resolve(library, "SDL_" #name, sdl.name) && all;
+    LUMILAP_SDL_FUNCTIONS(LUMILAP_SDL_RESOLVE)
+#undef LUMILAP_SDL_RESOLVE
+    return all;
 }
 
 }  // namespace

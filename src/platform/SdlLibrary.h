@@ -8,21 +8,28 @@
 // SdlFunctions.
 #include <SDL.h>
 
-// The SDL functions the sound layer calls, resolved from the loaded library.
+// The SDL functions the sound layer calls, named once: each becomes a member
+// of SdlFunctions below and is resolved from the library under its SDL_ name.
+#define LUMILAP_SDL_FUNCTIONS(X) \
+    X(SetHint)                   \
+    X(RWFromConstMem)            \
+    X(LoadWAV_RW)                \
+    X(FreeWAV)                   \
+    X(InitSubSystem)             \
+    X(QuitSubSystem)             \
+    X(GetCurrentAudioDriver)     \
+    X(OpenAudioDevice)           \
+    X(CloseAudioDevice)          \
+    X(GetAudioDeviceStatus)      \
+    X(QueueAudio)                \
+    X(ClearQueuedAudio)          \
+    X(PauseAudioDevice)
+
+// The functions, resolved from the loaded library.
 struct SdlFunctions {
-    decltype(&SDL_SetHint) SetHint = nullptr;
-    decltype(&SDL_RWFromConstMem) RWFromConstMem = nullptr;
-    decltype(&SDL_LoadWAV_RW) LoadWAV_RW = nullptr;
-    decltype(&SDL_FreeWAV) FreeWAV = nullptr;
-    decltype(&SDL_InitSubSystem) InitSubSystem = nullptr;
-    decltype(&SDL_QuitSubSystem) QuitSubSystem = nullptr;
-    decltype(&SDL_GetCurrentAudioDriver) GetCurrentAudioDriver = nullptr;
-    decltype(&SDL_OpenAudioDevice) OpenAudioDevice = nullptr;
-    decltype(&SDL_CloseAudioDevice) CloseAudioDevice = nullptr;
-    decltype(&SDL_GetAudioDeviceStatus) GetAudioDeviceStatus = nullptr;
-    decltype(&SDL_QueueAudio) QueueAudio = nullptr;
-    decltype(&SDL_ClearQueuedAudio) ClearQueuedAudio = nullptr;
-    decltype(&SDL_PauseAudioDevice) PauseAudioDevice = nullptr;
+#define LUMILAP_SDL_MEMBER(name) decltype(&SDL_##name) name = nullptr;
+    LUMILAP_SDL_FUNCTIONS(LUMILAP_SDL_MEMBER)
+#undef LUMILAP_SDL_MEMBER
 };
 
 // SDL2, loaded when the first cue needs it rather than linked to the game:
