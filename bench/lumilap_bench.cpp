@@ -16,7 +16,9 @@
 #include "QuietServices.h"
 #include "app/Lumilap.h"
 #include "platform/AnimatedImage.h"
-#include "platform/Controls.h"
+#include "platform/Image.h"
+#include "platform/PaintBox.h"
+#include "platform/ProgressBar.h"
 #include "windows/Opcje.h"
 #include "windows/Unit1.h"
 

@@ -3,8 +3,10 @@
 #include "Author.h"
 #include "Rekl.h"
 #include "platform/BitBtn.h"
-#include "platform/Controls.h"
 #include "platform/Desktop.h"
+#include "platform/Image.h"
+#include "platform/Label.h"
+#include "platform/LayoutHelpers.h"
 #include "platform/Panel.h"
 
 #include <QKeyEvent>

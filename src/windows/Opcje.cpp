@@ -2,7 +2,8 @@
 
 #include "Unit1.h"
 #include "platform/BitBtn.h"
-#include "platform/Controls.h"
+#include "platform/Image.h"
+#include "platform/LayoutHelpers.h"
 #include "platform/RadioGroup.h"
 #include "platform/Shape.h"
 

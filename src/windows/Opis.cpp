@@ -1,6 +1,6 @@
 #include "Opis.h"
 
-#include "platform/Controls.h"
+#include "platform/LayoutHelpers.h"
 
 #include <QPlainTextEdit>
 #include <QPushButton>

@@ -2,9 +2,10 @@
 
 #include "Author.h"
 #include "platform/BitBtn.h"
-#include "platform/Controls.h"
 #include "platform/Desktop.h"
+#include "platform/Image.h"
 #include "platform/JpegDecode.h"
+#include "platform/LayoutHelpers.h"
 #include "platform/Panel.h"
 
 #include <QEvent>

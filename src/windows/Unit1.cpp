@@ -4,9 +4,14 @@
 #include "Opcje.h"
 #include "Opis.h"
 #include "Rekl.h"
+#include "platform/AccessKeys.h"
 #include "platform/AnimatedImage.h"
-#include "platform/Controls.h"
+#include "platform/Image.h"
+#include "platform/Label.h"
+#include "platform/LayoutHelpers.h"
 #include "platform/MessageBoxes.h"
+#include "platform/PaintBox.h"
+#include "platform/ProgressBar.h"
 #include "platform/RandomDraw.h"
 #include "platform/Services.h"
 
@@ -51,65 +56,6 @@ QImage picture(const char* name) {
 }
 
 }  // namespace
-
-quint16 virtualKeyOf(const QKeyEvent& event) {
-    const int key = event.key();
-    switch (key) {
-        case Qt::Key_Left:
-            return Vk::Left;
-        case Qt::Key_Up:
-            return Vk::Up;
-        case Qt::Key_Right:
-            return Vk::Right;
-        case Qt::Key_Down:
-            return Vk::Down;
-        case Qt::Key_Tab:
-        case Qt::Key_Backtab:
-            return Vk::Tab;
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-            return 13;
-        case Qt::Key_Shift:
-            return 16;
-        case Qt::Key_Control:
-            return 17;
-        case Qt::Key_Alt:
-            return 18;
-        case Qt::Key_Escape:
-            return 27;
-        case Qt::Key_Space:
-            return 32;
-        default:
-            break;
-    }
-    if ((key >= Qt::Key_0 && key <= Qt::Key_9) || (key >= Qt::Key_A && key <= Qt::Key_Z))
-        return static_cast<quint16>(key);  // the same codes as the ASCII digits and capitals
-    return 0xFF;                           // any other key
-}
-
-QStringList withAccessKeys(const QStringList& captions) {
-    QString taken;
-    for (const QString& caption : captions) {
-        const qsizetype amp = caption.indexOf(QLatin1Char('&'));
-        if (amp >= 0 && amp + 1 < caption.size())
-            taken += caption.at(amp + 1).toLower();
-    }
-    QStringList result;
-    for (QString caption : captions) {
-        if (!caption.contains(QLatin1Char('&'))) {
-            for (qsizetype i = 0; i < caption.size(); ++i) {
-                const QChar letter = caption.at(i).toLower();
-                if (letter.isLetter() && !taken.contains(letter)) {
-                    taken += letter;
-                    caption.insert(i, QLatin1Char('&'));
-                    break;
-                }
-            }
-        }
-        result << caption;
-    }
-    return result;
-}
 
 TForm1::TForm1(const Services& services)
     : QMainWindow(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |

@@ -2,6 +2,7 @@
 
 #include "platform/BitmapFile.h"
 #include "platform/SoundOutput.h"
+#include "platform/VirtualKeys.h"
 
 #include <QHash>
 #include <QImage>
@@ -10,7 +11,6 @@
 
 class QAction;
 class QFrame;
-class QKeyEvent;
 class QLabel;
 class QMenu;
 class QTimer;
@@ -33,20 +33,6 @@ extern int Wysokosc;        // board height, likewise
 extern int Zebrane;         // stars collected in the current round
 extern int Wymagane;        // stars required to win
 extern QString KatalogGry;  // the executable's folder, with a trailing separator
-
-// Virtual key codes of the keys the game tells apart.
-namespace Vk {
-constexpr quint16 Tab = 9;
-constexpr quint16 Left = 37;
-constexpr quint16 Up = 38;
-constexpr quint16 Right = 39;
-constexpr quint16 Down = 40;
-}  // namespace Vk
-
-quint16 virtualKeyOf(const QKeyEvent& event);
-
-// Gives every caption without an access key the first free letter of its own.
-QStringList withAccessKeys(const QStringList& captions);
 
 extern const QString brakDzwieku;  // the caption when a sound cue fails
 

@@ -1,7 +1,8 @@
 // The description window, the About box and the advert window.
 #include "Fixture.h"
 #include "platform/BitBtn.h"
-#include "platform/Controls.h"
+#include "platform/Image.h"
+#include "platform/Label.h"
 #include "platform/Panel.h"
 #include "windows/About.h"
 #include "windows/Opis.h"

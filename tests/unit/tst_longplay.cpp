@@ -4,7 +4,8 @@
 #include "Fixture.h"
 #include "app/Lumilap.h"
 #include "platform/AnimatedImage.h"
-#include "platform/Controls.h"
+#include "platform/Image.h"
+#include "platform/ProgressBar.h"
 #include "windows/Unit1.h"
 
 #include <QFile>

@@ -1,13 +1,17 @@
 // The main window: creation, the vehicle, the background and activation.
 #include "Fixture.h"
+#include "platform/AccessKeys.h"
 #include "platform/AnimatedImage.h"
-#include "platform/Controls.h"
+#include "platform/Image.h"
+#include "platform/PaintBox.h"
+#include "platform/ProgressBar.h"
 #include "windows/About.h"
 #include "windows/Opcje.h"
 #include "windows/Opis.h"
 #include "windows/Rekl.h"
 #include "windows/Unit1.h"
 
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>

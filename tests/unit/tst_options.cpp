@@ -2,7 +2,8 @@
 // acting at once; opening from the menus, hiding and coming back.
 #include "Fixture.h"
 #include "platform/BitBtn.h"
-#include "platform/Controls.h"
+#include "platform/Image.h"
+#include "platform/Label.h"
 #include "platform/RadioGroup.h"
 #include "platform/Shape.h"
 #include "windows/Opcje.h"

@@ -1,7 +1,8 @@
 // The clock, the smiley, the sacks and the end of a round.
 #include "Fixture.h"
 #include "platform/AnimatedImage.h"
-#include "platform/Controls.h"
+#include "platform/Image.h"
+#include "platform/ProgressBar.h"
 #include "windows/Unit1.h"
 
 #include <QLabel>
