@@ -15,7 +15,7 @@ test_packages=(
   xvfb xauth xdotool x11-utils x11-xserver-utils imagemagick openbox
   pulseaudio pulseaudio-utils sox
   python3
-  clang libclang-rt-14-dev strace
+  clang libclang-rt-14-dev clang-format strace
   desktop-file-utils appstream
 )
 

@@ -20,7 +20,7 @@ read -r -a targets <<<"${FUZZ_TARGETS:-jpeg wav bitmap}"
 game_build=${LUMILAP_BUILD_DIR:-build}
 out=build-fuzz
 
-CC=clang CXX=clang++ cmake -S fuzz -B "$out" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+CC=clang CXX=clang++ cmake -S fuzz -B "$out" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUMILAP_WERROR=ON >/dev/null
 cmake --build "$out" -j"$(nproc)"
 
 if [[ ! -f $game_build/bin/Chmury.bmp || ! -f $game_build/pictures/reklama.jpg ]]; then
