@@ -44,23 +44,10 @@ PROBE=$BUILD/bench/launch_probe
 INPROCESS=$BUILD/bench/lumilap_bench
 STEPS=$BUILD/bench/startup_steps
 
-TMP=$(mktemp -d /tmp/lumilap-bench.XXXXXX)
-PIDS=()
-cleanup() {
-  local pid
-  for pid in "${PIDS[@]}"; do kill "$pid" 2>/dev/null || true; done
-  for pid in "${PIDS[@]}"; do wait "$pid" 2>/dev/null || true; done
-  rm -rf "$TMP"
-}
-trap cleanup EXIT
-
-wait_for() {
-  local deadline=$((SECONDS + 20))
-  until "$@" >/dev/null 2>&1; do
-    ((SECONDS < deadline)) || return 1
-    sleep 0.1
-  done
-}
+# The private X server, its window manager and the clean-up on exit are
+# the end-to-end tests' own.
+source "$ROOT/tests/e2e/lib.sh"
+TMP=$E2E_TMP
 
 # Median of the numbers on stdin.
 median() {
@@ -73,17 +60,8 @@ ratio() { awk -v a="$1" -v b="$2" 'BEGIN {printf "%.2f", a / b}'; }
 mib() { awk -v k="$1" 'BEGIN {printf "%.1f", k / 1024}'; }
 
 # ---- A private X server with a window manager ----
-for display in $(seq 170 240); do
-  [[ -e /tmp/.X11-unix/X$display || -e /tmp/.X$display-lock ]] || break
-done
-Xvfb ":$display" -screen 0 1920x1080x24 -nolisten tcp -noreset >"$TMP/xvfb.log" 2>&1 &
-XVFB_PID=$!
-PIDS+=("$XVFB_PID")
-export DISPLAY=":$display"
-wait_for xdpyinfo || { cat "$TMP/xvfb.log"; exit 1; }
-openbox --sm-disable >"$TMP/openbox.log" 2>&1 &
-PIDS+=($!)
-wait_for bash -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"'
+E2E_SCREEN=1920x1080x24 e2e_start_display
+XVFB_PID=$E2E_XVFB_PID
 export LC_ALL=C.UTF-8
 # No sound server here: SDL's "dummy" driver, which the game treats as none.
 export SDL_AUDIODRIVER=dummy

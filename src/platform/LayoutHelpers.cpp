@@ -28,8 +28,8 @@ QFrame* makeBevel(QWidget* parent, const QRect& place, QFrame::Shadow shadow) {
     return bevel;
 }
 
-QFont fontOfPixelHeight(int pixels, const QFont& base) {
-    QFont font(base);
+QFont fontOfPixelHeight(int pixels) {
+    QFont font;
     font.setPixelSize(pixels);
     return font;
 }

@@ -12,4 +12,4 @@ QFrame* makeBevel(QWidget* parent, const QRect& place, QFrame::Shadow shadow);
 // Blue, underlined text with the hand cursor and a hint: how links look.
 // `text` is the palette role the control draws its text with.
 void styleAsLink(QWidget* control, QPalette::ColorRole text, const QString& hint);
-QFont fontOfPixelHeight(int pixels, const QFont& base = QFont());
+QFont fontOfPixelHeight(int pixels);

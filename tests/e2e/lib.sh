@@ -1,6 +1,7 @@
-# Shared steps of the end-to-end tests: a real X server with a light window
-# manager, the real game binary, real key presses (XTEST) and screenshots.
-# Source it; everything started here is stopped again on exit.
+# Shared steps of the end-to-end tests and the benchmark: a real X server
+# with a light window manager, the real game binary, real key presses (XTEST)
+# and screenshots, and a private sound server with a null sink that can be
+# recorded. Source it; everything started here is stopped again on exit.
 
 set -euo pipefail
 # The game runs on the X server started here, whatever the caller's shell set.
@@ -78,14 +79,16 @@ e2e_wait_for() {
   done
 }
 
-# Starts Xvfb on a free display and openbox on it; exports DISPLAY. The
-# screen is E2E_SCREEN (WIDTHxHEIGHTxDEPTH), 1280x800x24 unless set.
+# Starts Xvfb on a free display and openbox on it; exports DISPLAY and sets
+# E2E_XVFB_PID. The screen is E2E_SCREEN (WIDTHxHEIGHTxDEPTH), 1280x800x24
+# unless set.
 e2e_start_display() {
   local n
   for n in $(seq 91 160); do
     [[ -e /tmp/.X11-unix/X$n || -e /tmp/.X$n-lock ]] || break
   done
   Xvfb ":$n" -screen 0 "${E2E_SCREEN:-1280x800x24}" -nolisten tcp -noreset >"$E2E_TMP/xvfb.log" 2>&1 &
+  E2E_XVFB_PID=$!
   E2E_PIDS+=($!)
   export DISPLAY=":$n"
   e2e_wait_for 20 xdpyinfo || { cat "$E2E_TMP/xvfb.log"; return 1; }
@@ -147,23 +150,71 @@ e2e_client_origin() {
 e2e_bbox() { python3 "$E2E_DIR/shot.py" bbox "$@"; }
 e2e_pixel() { python3 "$E2E_DIR/shot.py" pixel "$@"; }
 
-# Starts a private PulseAudio server with one null sink, for the game's cues
-# to play into; the game started afterwards finds it through the environment.
-e2e_start_sound() {
+# Points every PulseAudio client started from here on (the game, pactl,
+# parecord) at the private server that e2e_start_sound starts, and keeps
+# its socket, cookie and configuration in the test's own folder. A client
+# never starts a server of its own while ours is down.
+e2e_sound_environment() {
   mkdir -m 700 -p "$E2E_TMP/runtime" "$E2E_TMP/home"
   export XDG_RUNTIME_DIR=$E2E_TMP/runtime
   export PULSE_SERVER=unix:$XDG_RUNTIME_DIR/pulse/native
   echo "autospawn = no" >"$E2E_TMP/client.conf"
   export PULSE_CLIENTCONFIG=$E2E_TMP/client.conf
+  # SDL chooses its driver as in the game (falling back to ALSA while the
+  # server is down); only where the machine has a sound card of its own,
+  # which could stand in for our server, is SDL kept to PulseAudio.
+  if compgen -G "/dev/snd/pcmC*" >/dev/null && [[ -z ${SDL_AUDIODRIVER:-} ]]; then
+    export SDL_AUDIODRIVER=pulseaudio
+  fi
+}
+
+# Starts the private PulseAudio server with one null sink (E2E_SINK), for
+# the game's cues to play into; sets E2E_SOUND_PID. Call again after
+# e2e_stop_sound to bring the server back.
+E2E_SINK=lumilap_null
+e2e_start_sound() {
+  [[ -n ${PULSE_CLIENTCONFIG:-} ]] || e2e_sound_environment
+  # As root PulseAudio warns that it is meant for users, and runs.
   HOME=$E2E_TMP/home pulseaudio --daemonize=no --exit-idle-time=-1 --disallow-exit \
     --system=false -n --use-pid-file=no --disable-shm \
     --load=module-native-protocol-unix \
-    --load="module-null-sink sink_name=lumilap_null rate=22050 norewinds=1" \
-    --log-target=stderr >"$E2E_TMP/pulseaudio.log" 2>&1 &
+    --load="module-null-sink sink_name=$E2E_SINK rate=22050 norewinds=1" \
+    --log-target=stderr >>"$E2E_TMP/pulseaudio.log" 2>&1 &
+  E2E_SOUND_PID=$!
   E2E_PIDS+=($!)
-  e2e_wait_for 20 timeout 5 pactl info || { cat "$E2E_TMP/pulseaudio.log"; return 1; }
-  # Where the machine has a sound card, keep SDL to the server under test.
-  if compgen -G "/dev/snd/pcmC*" >/dev/null; then export SDL_AUDIODRIVER=pulseaudio; fi
+  e2e_wait_for 20 e2e_sound_answers || { cat "$E2E_TMP/pulseaudio.log"; return 1; }
+}
+
+e2e_sound_answers() { timeout 5 pactl info >/dev/null 2>&1; }
+
+# Stops the sound server; true once it no longer answers.
+e2e_stop_sound() {
+  kill "$E2E_SOUND_PID" 2>/dev/null || true
+  wait "$E2E_SOUND_PID" 2>/dev/null || true
+  E2E_SOUND_PID=
+  ! e2e_sound_answers
+}
+
+# Records what the null sink plays into FILE (mono, 22050 Hz) until
+# e2e_stop_recording; sets E2E_RECORDER_PID.
+e2e_start_recording() {
+  parecord --device="$E2E_SINK.monitor" --file-format=wav --channels=1 --rate=22050 "$1" \
+    2>>"$E2E_TMP/parecord.log" &
+  E2E_RECORDER_PID=$!
+  e2e_wait_for 10 bash -c '[[ $(pactl list short source-outputs | wc -l) -ge 1 ]]'
+}
+
+e2e_stop_recording() {
+  kill -INT "$E2E_RECORDER_PID" 2>/dev/null || true # parecord completes the header on SIGINT
+  wait "$E2E_RECORDER_PID" 2>/dev/null || true
+  E2E_RECORDER_PID=
+}
+
+# "LENGTH RMS" of the sound in a WAV once the silence around it is cut off.
+e2e_sound_measure() {
+  sox "$1" -n silence 1 0.01 1% reverse silence 1 0.01 1% reverse stat 2>&1 |
+    awk '/^Length/ { l = $3 } /^RMS +amplitude/ { r = $3 }
+         END { print (l == "" ? 0 : l), (r == "" ? 0 : r) }'
 }
 
 # Where the bottom panel stands on the screen: "X Y" of its top-left corner.

@@ -9,7 +9,6 @@
 #    heard again.
 source "$(dirname "$0")/lib.sh"
 
-SINK=lumilap_null
 NOTICE="Program żle zainstalowany !, w katalogu gry nie  ma plików *.wav - dźwięk wyłączony"
 BOARD_W=639 # the rules' board, whatever the window's size
 BOARD_H=384
@@ -25,50 +24,22 @@ check() { # WHAT COMMAND...: passes or fails the check by the command
   if "$@"; then e2e_pass "$what"; else e2e_fail "$what"; fi
 }
 
-# ---- the sound server and its recording -------------------------------------
+# ---- the recording ------------------------------------------------------------
 
-server_answers() { timeout 5 pactl info >/dev/null 2>&1; }
-start_server() {
-  e2e_start_sound
-  SERVER_PID=${E2E_PIDS[-1]}
-}
-stop_server() {
-  kill "$SERVER_PID" 2>/dev/null || true
-  wait "$SERVER_PID" 2>/dev/null || true
-  ! server_answers
-}
-
-start_recording() { # FILE
-  parecord --device=$SINK.monitor --file-format=wav --channels=1 --rate=22050 "$1" \
-    2>>"$E2E_TMP/parecord.log" &
-  RECORDER_PID=$!
-  e2e_wait_for 10 bash -c '[[ $(pactl list short source-outputs | wc -l) -ge 1 ]]'
-}
-stop_recording() {
-  kill -INT "$RECORDER_PID" 2>/dev/null || true # parecord completes the header on SIGINT
-  wait "$RECORDER_PID" 2>/dev/null || true
-}
-
-# "LENGTH RMS" of the sound in a recording once the silence around it is cut off.
-sound_measure() {
-  sox "$1" -n silence 1 0.01 1% reverse silence 1 0.01 1% reverse stat 2>&1 |
-    awk '/^Length/ { l = $3 } /^RMS +amplitude/ { r = $3 }
-         END { print (l == "" ? 0 : l), (r == "" ? 0 : r) }'
-}
 # The recording holds a cue: a tenth of a second or more, clearly above the
 # null sink's silence.
 holds_sound() {
   local length rms
-  read -r length rms < <(sound_measure "$1")
+  read -r length rms < <(e2e_sound_measure "$1")
   e2e_log "recorded sound: ${length}s, RMS $rms"
   awk -v l="$length" -v r="$rms" 'BEGIN { exit !(l >= 0.1 && r >= 0.02) }'
 }
 
 # ---- 1. the unit suite's real sound output -----------------------------------
 
-start_server
+e2e_start_sound
 suite=$LUMILAP_BUILD_DIR/tests/tst_longplay
-start_recording "$E2E_TMP/suite.wav"
+e2e_start_recording "$E2E_TMP/suite.wav"
 if LUMILAP_EXPECT_SOUND=1 QT_QPA_PLATFORM=offscreen timeout 120 \
   "$suite" realSoundComesBackWithItsFile >"$E2E_TMP/suite.log" 2>&1; then
   e2e_pass "a cue file removed and put back: the notice, then sound (tst_longplay)"
@@ -77,7 +48,7 @@ else
   grep -E "^(FAIL|SKIP|   Loc)|ERROR|runtime error" "$E2E_TMP/suite.log" || tail -n 30 "$E2E_TMP/suite.log"
 fi
 sleep 0.5
-stop_recording
+e2e_stop_recording
 check "the suite's cues reached the sound server" holds_sound "$E2E_TMP/suite.wav"
 
 # ---- 2. the real game --------------------------------------------------------
@@ -141,7 +112,7 @@ e2e_log "board at $board_x,$board_y on the screen; the star shows $star_gold gol
 
 # The server goes; the game takes the star (330,125: from 65,15 right to 325,
 # then down to 115) and goes on with its notice in the title.
-check "sound server stopped" stop_server
+check "sound server stopped" e2e_stop_sound
 mapfile -t keys < <(repeat 26 Right; repeat 10 Down)
 drive "${keys[@]}"
 e2e_wait_for 10 bash -c "[[ \$(xdotool getwindowname $E2E_WINDOW) == '$NOTICE' ]]" || true
@@ -161,11 +132,11 @@ e2e_log "gold that came: ${candidates[*]:-none}"
 
 # The server comes back. A fresh round (START) leaves the whole clock for
 # the search.
-start_server
-check "sound server started again" server_answers
+e2e_start_sound
+check "sound server started again" e2e_sound_answers
 read -r px py < <(e2e_panel_origin)
 xdotool mousemove $((px + 40)) $((py + 34)) click 1
-start_recording "$E2E_TMP/game.wav"
+e2e_start_recording "$E2E_TMP/game.wav"
 
 # Drives into the hit window of a star whose picture is centred at screen
 # CX,CY: the window spans left-10 < x < left+15 and top-15 < y < top+15.
@@ -223,7 +194,7 @@ if [[ -z $taken ]]; then
 fi
 e2e_log "the next star was taken $taken"
 sleep 1
-stop_recording
+e2e_stop_recording
 check "with the server back the cue is heard again" holds_sound "$E2E_TMP/game.wav"
 check "the game still runs" e2e_game_running
 e2e_finish

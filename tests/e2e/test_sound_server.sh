@@ -9,134 +9,35 @@
 #   LUMILAP_BUILD_DIR  the build folder (holds tests/e2e/lumilap-play-cue)
 #   LUMILAP_GAME_DIR   the game folder with Star.wav, Buzka.wav, Oklaski.wav
 #                      (default: the build folder's bin)
-set -u
+source "$(dirname "$0")/lib.sh"
 
 BUILD_DIR=${LUMILAP_BUILD_DIR:?set LUMILAP_BUILD_DIR to the build folder}
 GAME_DIR=${LUMILAP_GAME_DIR:-$BUILD_DIR/bin}
 PLAYER=$BUILD_DIR/tests/e2e/lumilap-play-cue
-SINK=lumilap_null
-FAILURES=0
-
-pass() { echo "PASS: $*"; }
-fail() {
-    echo "FAIL: $*"
-    FAILURES=$((FAILURES + 1))
-}
+WORK=$E2E_TMP
 
 for tool in pulseaudio pactl parecord sox soxi; do
-    command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed"; exit 1; }
+  command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed"; exit 1; }
 done
-[ -x "$PLAYER" ] || { echo "FAIL: $PLAYER is missing (build the lumilap-play-cue target)"; exit 1; }
+[[ -x $PLAYER ]] || { echo "FAIL: $PLAYER is missing (build the lumilap-play-cue target)"; exit 1; }
 
-WORK=$(mktemp -d)
-chmod 700 "$WORK"
-mkdir -m 700 "$WORK/runtime" "$WORK/home"
-# Everything of PulseAudio's stays in WORK: socket, cookie, configuration.
-export XDG_RUNTIME_DIR=$WORK/runtime HOME=$WORK/home
-export PULSE_SERVER=unix:$XDG_RUNTIME_DIR/pulse/native
-# A client must never start a server of its own while ours is down.
-echo "autospawn = no" >"$WORK/client.conf"
-export PULSE_CLIENTCONFIG=$WORK/client.conf
-# SDL chooses its driver as in the game, falling back to ALSA when the
-# server is down; that fallback is part of what is tested. Only where the
-# machine has a sound card of its own, which could stand in for the stopped
-# server, is SDL kept to PulseAudio.
-if compgen -G "/dev/snd/pcmC*" >/dev/null && [ -z "${SDL_AUDIODRIVER:-}" ]; then
-    echo "NOTE: this machine has a sound card; SDL is kept to PulseAudio"
-    export SDL_AUDIODRIVER=pulseaudio
-fi
-
-SERVER_PID=
-RECORDER_PID=
-PLAYER_PROC_PID=
-
-stop_process() {  # PID: TERM, up to 5 s to go, then KILL
-    local pid=$1 tries=50
-    kill "$pid" 2>/dev/null || return 0
-    while kill -0 "$pid" 2>/dev/null && [ $tries -gt 0 ]; do
-        sleep 0.1
-        tries=$((tries - 1))
-    done
-    kill -KILL "$pid" 2>/dev/null
-    wait "$pid" 2>/dev/null
-    return 0
-}
-
-cleanup() {
-    [ -n "$PLAYER_PROC_PID" ] && stop_process "$PLAYER_PROC_PID"
-    [ -n "$RECORDER_PID" ] && stop_process "$RECORDER_PID"
-    [ -n "$SERVER_PID" ] && stop_process "$SERVER_PID"
-    rm -rf "$WORK"
-}
-trap cleanup EXIT
-
-server_answers() { timeout 5 pactl info >/dev/null 2>&1; }
-
-start_server() {
-    # As root PulseAudio warns that it is meant for users, and runs.
-    pulseaudio --daemonize=no --exit-idle-time=-1 --disallow-exit --system=false -n \
-        --use-pid-file=no --disable-shm \
-        --load=module-native-protocol-unix \
-        --load="module-null-sink sink_name=$SINK rate=22050 norewinds=1" \
-        --log-target=stderr >>"$WORK/pulseaudio.log" 2>&1 &
-    SERVER_PID=$!
-    local tries=100
-    until server_answers; do
-        tries=$((tries - 1))
-        if [ $tries -eq 0 ] || ! kill -0 "$SERVER_PID" 2>/dev/null; then
-            echo "--- pulseaudio log:"
-            cat "$WORK/pulseaudio.log"
-            return 1
-        fi
-        sleep 0.1
-    done
-}
-
-stop_server() {
-    stop_process "$SERVER_PID"
-    SERVER_PID=
-    ! server_answers
-}
-
-start_recorder() {  # OUT.wav
-    parecord --device=$SINK.monitor --file-format=wav --channels=1 --rate=22050 "$1" \
-        2>>"$WORK/parecord.log" &
-    RECORDER_PID=$!
-    local tries=50
-    until [ "$(pactl list short source-outputs 2>/dev/null | wc -l)" -eq 1 ]; do
-        tries=$((tries - 1))
-        [ $tries -gt 0 ] || return 1
-        sleep 0.1
-    done
-}
-
-stop_recorder() {
-    kill -INT "$RECORDER_PID" 2>/dev/null  # parecord completes the WAV header on SIGINT
-    wait "$RECORDER_PID" 2>/dev/null
-    RECORDER_PID=
-}
-
-# "LENGTH RMS" of the sound in a WAV once the silence around it is cut off.
-sound_measure() {
-    sox "$1" -n silence 1 0.01 1% reverse silence 1 0.01 1% reverse stat 2>&1 |
-        awk '/^Length/ { length_s = $3 } /^RMS +amplitude/ { rms = $3 }
-             END { print (length_s == "" ? 0 : length_s), (rms == "" ? 0 : rms) }'
-}
+# Set before the first step, which runs while no server is up yet.
+e2e_sound_environment
 
 # The recording holds the cue whole: as long and as loud as the file, give
 # or take a little (the null sink neither resamples nor changes the volume).
 check_recorded() {  # RECORDING CUE WHAT
     local got want got_length got_rms want_length want_rms
-    read -r got_length got_rms <<<"$(sound_measure "$1")"
-    read -r want_length want_rms <<<"$(sound_measure "$2")"
+    read -r got_length got_rms <<<"$(e2e_sound_measure "$1")"
+    read -r want_length want_rms <<<"$(e2e_sound_measure "$2")"
     got="sound of ${got_length}s, RMS $got_rms"
     want="${want_length}s, RMS $want_rms"
     if awk -v gl="$got_length" -v gr="$got_rms" -v wl="$want_length" -v wr="$want_rms" \
         'BEGIN { exit !(wr > 0.01 && gl >= wl * 0.9 - 0.03 && gl <= wl * 1.1 + 0.03 &&
                         gr >= wr * 0.8 && gr <= wr * 1.25) }'; then
-        pass "$3 was heard whole ($got)"
+        e2e_pass "$3 was heard whole ($got)"
     else
-        fail "$3: recorded $got, expected $want"
+        e2e_fail "$3: recorded $got, expected $want"
     fi
 }
 
@@ -147,15 +48,15 @@ now_ms() { date +%s%3N; }
 # Plays one cue in a fresh process; sets PLAY_RC and PLAY_OUT, holds the
 # process while the cue plays.
 play_in_new_process() {  # CUE HOLD_MS
-    PLAY_OUT=$(timeout 10 "$PLAYER" "$1" "$2" 2>>"$WORK/player.log")
-    PLAY_RC=$?
+    PLAY_RC=0
+    PLAY_OUT=$(timeout 10 "$PLAYER" "$1" "$2" 2>>"$WORK/player.log") || PLAY_RC=$?
 }
 
 # The long-lived player: one WAV path per line in, "opened MS" / "failed MS" out.
 send_cue() {  # CUE; sets REPLY_LINE
     REPLY_LINE=
     echo "$1" >&"${PLAYER_PROC[1]}"
-    read -r -t 10 REPLY_LINE <&"${PLAYER_PROC[0]}"
+    read -r -t 10 REPLY_LINE <&"${PLAYER_PROC[0]}" || true
 }
 
 # --- the cues -------------------------------------------------------------
@@ -181,81 +82,82 @@ expect_failure_without_server() {  # WHEN
     play_in_new_process "$STAR" 0
     took=$(($(now_ms) - started))
     case $PLAY_RC in
-    3) pass "$1: a new process fails to open a cue (exit 3, ${took} ms in all)" ;;
-    124) fail "$1: opening a cue hung (killed after 10 s)" ;;
-    *) fail "$1: a new process gave exit $PLAY_RC ('$PLAY_OUT'), expected 3" ;;
+    3) e2e_pass "$1: a new process fails to open a cue (exit 3, ${took} ms in all)" ;;
+    124) e2e_fail "$1: opening a cue hung (killed after 10 s)" ;;
+    *) e2e_fail "$1: a new process gave exit $PLAY_RC ('$PLAY_OUT'), expected 3" ;;
     esac
     send_cue "$STAR"
     case $REPLY_LINE in
-    failed*) pass "$1: the long-lived process fails to open a cue (${REPLY_LINE#failed } ms)" ;;
-    "") fail "$1: the long-lived process gave no answer within 10 s" ;;
-    *) fail "$1: the long-lived process should have failed, said '$REPLY_LINE'" ;;
+    failed*) e2e_pass "$1: the long-lived process fails to open a cue (${REPLY_LINE#failed } ms)" ;;
+    "") e2e_fail "$1: the long-lived process gave no answer within 10 s" ;;
+    *) e2e_fail "$1: the long-lived process should have failed, said '$REPLY_LINE'" ;;
     esac
 }
 
 expect_sound() {  # WHEN CUE_OF_THE_LONG_LIVED_PROCESS CUE_OF_A_NEW_PROCESS
     local name hold_ms
     name=$(basename "$2")
-    start_recorder "$WORK/long-lived.wav" || fail "recorder did not start"
+    e2e_start_recording "$WORK/long-lived.wav" || e2e_fail "recorder did not start"
     send_cue "$2"
     sleep "$(awk -v ms="$(duration_ms "$2")" 'BEGIN { print ms / 1000 + 0.3 }')"
-    stop_recorder
+    e2e_stop_recording
     case $REPLY_LINE in
     opened*)
-        pass "$1: the long-lived process opens $name (${REPLY_LINE#opened } ms)"
+        e2e_pass "$1: the long-lived process opens $name (${REPLY_LINE#opened } ms)"
         check_recorded "$WORK/long-lived.wav" "$2" "$1: $name from the long-lived process"
         ;;
-    *) fail "$1: the long-lived process could not open $name ('$REPLY_LINE')" ;;
+    *) e2e_fail "$1: the long-lived process could not open $name ('$REPLY_LINE')" ;;
     esac
 
     name=$(basename "$3")
     hold_ms=$(($(duration_ms "$3") + 300))
-    start_recorder "$WORK/new-process.wav" || fail "recorder did not start"
+    e2e_start_recording "$WORK/new-process.wav" || e2e_fail "recorder did not start"
     play_in_new_process "$3" $hold_ms
-    stop_recorder
+    e2e_stop_recording
     if [ "$PLAY_RC" -eq 0 ]; then
-        pass "$1: a new process opens $name (${PLAY_OUT#opened } ms)"
+        e2e_pass "$1: a new process opens $name (${PLAY_OUT#opened } ms)"
         check_recorded "$WORK/new-process.wav" "$3" "$1: $name from a new process"
     else
-        fail "$1: a new process could not open $name (exit $PLAY_RC, '$PLAY_OUT')"
+        e2e_fail "$1: a new process could not open $name (exit $PLAY_RC, '$PLAY_OUT')"
     fi
 }
 
 coproc PLAYER_PROC { exec "$PLAYER" --stdin 2>>"$WORK/player.log"; }
+E2E_PIDS+=("$PLAYER_PROC_PID")
 
 # --- 1. no server yet --------------------------------------------------------
 expect_failure_without_server "before the server starts"
 
 # --- 2. the server is up: cues are heard --------------------------------------
-if start_server; then
-    pass "sound server started"
+if e2e_start_sound; then
+    e2e_pass "sound server started"
 else
-    fail "sound server did not start"
+    e2e_fail "sound server did not start"
     exit 1
 fi
 sinks=$(pactl list short sinks | awk '{ print $2 }')
-if [ "$sinks" = "$SINK" ]; then
-    pass "the server has exactly one sink, $SINK"
+if [ "$sinks" = "$E2E_SINK" ]; then
+    e2e_pass "the server has exactly one sink, $E2E_SINK"
 else
-    fail "expected the single sink $SINK, found: ${sinks//$'\n'/ }"
+    e2e_fail "expected the single sink $E2E_SINK, found: ${sinks//$'\n'/ }"
 fi
 expect_sound "server up" "$OKLASKI" "$STAR"
 
 # --- 3. the server is gone ------------------------------------------------------
 # The long-lived process still holds the device of its last cue.
 send_cue "$BUZKA"
-if stop_server; then
-    pass "sound server stopped"
+if e2e_stop_sound; then
+    e2e_pass "sound server stopped"
 else
-    fail "sound server still answers after being stopped"
+    e2e_fail "sound server still answers after being stopped"
 fi
 expect_failure_without_server "server stopped"
 
 # --- 4. the server is back: so is the sound ----------------------------------
-if start_server; then
-    pass "sound server started again"
+if e2e_start_sound; then
+    e2e_pass "sound server started again"
 else
-    fail "sound server did not start again"
+    e2e_fail "sound server did not start again"
     exit 1
 fi
 expect_sound "server restarted" "$STAR" "$BUZKA"
@@ -269,15 +171,14 @@ while kill -0 "$player_pid" 2>/dev/null && [ $tries -gt 0 ]; do
     tries=$((tries - 1))
 done
 if kill -0 "$player_pid" 2>/dev/null; then
-    fail "the long-lived process did not end at the end of its input"
+    e2e_fail "the long-lived process did not end at the end of its input"
 else
-    wait "$player_pid"
-    rc=$?
-    PLAYER_PROC_PID=
+    rc=0
+    wait "$player_pid" || rc=$?
     if [ $rc -eq 0 ]; then
-        pass "the long-lived process ended (exit 0)"
+        e2e_pass "the long-lived process ended (exit 0)"
     else
-        fail "the long-lived process ended with exit $rc"
+        e2e_fail "the long-lived process ended with exit $rc"
     fi
 fi
 
@@ -285,17 +186,12 @@ fi
 SUITE=$BUILD_DIR/tests/tst_soundoutput
 if [ -x "$SUITE" ]; then
     if LUMILAP_EXPECT_SOUND=1 timeout 120 "$SUITE" >"$WORK/suite.log" 2>&1; then
-        pass "tst_soundoutput with a sound server (LUMILAP_EXPECT_SOUND=1)"
+        e2e_pass "tst_soundoutput with a sound server (LUMILAP_EXPECT_SOUND=1)"
     else
-        fail "tst_soundoutput with a sound server:"
-        grep -E "^(FAIL|SKIP)" "$WORK/suite.log"
+        e2e_fail "tst_soundoutput with a sound server:"
+        grep -E "^(FAIL|SKIP)" "$WORK/suite.log" || true
     fi
 fi
 
-if [ $FAILURES -gt 0 ]; then
-    echo "FAIL: $FAILURES check(s) of the sound test failed"
-    echo "--- player log:"
-    cat "$WORK/player.log" 2>/dev/null
-    exit 1
-fi
-echo "PASS: sound test"
+[[ $E2E_FAILED -eq 0 ]] || { echo "--- player log:"; cat "$WORK/player.log" 2>/dev/null || true; }
+e2e_finish
