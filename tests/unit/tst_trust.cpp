@@ -48,7 +48,7 @@ void TrustTest::gameFolderIsTheExecutablesWhereverItStarts() {
     CreateForms(Services{random, boxes, sound, desktop});
     const auto destroyForms = qScopeGuard(&DestroyForms);
 
-    // The cues are read from this folder (the names are the stars' tests').
+    // The cue files and the clouds are looked for here.
     QCOMPARE(KatalogGry,
              QFileInfo(QCoreApplication::applicationFilePath()).absolutePath() + QLatin1Char('/'));
 }
