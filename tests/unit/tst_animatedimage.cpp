@@ -112,17 +112,18 @@ void AnimatedImageTest::whiteIsLeftTransparentAndFramesAreStretched() {
 void AnimatedImageTest::hiddenPictureHoldsItsFrame() {
     Stage stage(10);
     QVERIFY(stage.show());
+    stage.picture.setGlyphNum(1);
     stage.picture.setActive(true);
-    QTRY_COMPARE(stage.picture.glyphNum(), 1);
-    stage.picture.hide();
-    const QList<int> beforeHiding = stage.frames;
+    stage.picture.hide();           // before its first interval is over
+    stage.picture.setActive(true);  // made active again while hidden, too
+    stage.frames.clear();
     QTest::qWait(100);  // ten intervals
     QCOMPARE(stage.picture.glyphNum(), 1);
-    QCOMPARE(stage.frames, beforeHiding);
+    QVERIFY(stage.frames.isEmpty());
 
     stage.picture.show();
-    QTRY_VERIFY(stage.frames.size() > beforeHiding.size());
-    QCOMPARE(stage.frames[beforeHiding.size()], 2);
+    QTRY_VERIFY(stage.frames.size() >= 2);
+    QCOMPARE(stage.frames.mid(0, 2), (QList<int>{1, 2}));
 }
 
 void AnimatedImageTest::trailIsWipedWhereTheStarChangesItsFrame() {
