@@ -1,11 +1,16 @@
 // The application object: errors escaping handlers, and ending the program.
 #include "Fixture.h"
 #include "app/Lumilap.h"
+#include "windows/About.h"
 #include "windows/Opcje.h"
+#include "windows/Opis.h"
+#include "windows/Rekl.h"
 #include "windows/Unit1.h"
 
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
+#include <functional>
 #include <stdexcept>
 
 namespace {
@@ -29,8 +34,8 @@ private slots:
     void errorBoxAddsAFullStop_data();
     void errorBoxAddsAFullStop();
     void anErrorInAHandlerIsShownAndTheLoopGoesOn();
-    void closingTheMainWindowEndsTheProgramWithOthersOpen();
-    void zakonczEndsTheProgram();
+    void theProgramEnds_data();
+    void theProgramEnds();
 };
 
 void ApplicationTest::errorBoxAddsAFullStop_data() {
@@ -72,29 +77,36 @@ void ApplicationTest::anErrorInAHandlerIsShownAndTheLoopGoesOn() {
     QCOMPARE(applicationBoxes.shown[0].icon, MessageBoxes::Icon::Stop);
 }
 
-void ApplicationTest::closingTheMainWindowEndsTheProgramWithOthersOpen() {
-    WindowSet windows;
-    QVERIFY(windows.showMain());
-    Form1->Poziom1Click();
-    QVERIFY(OpcjeForm->isVisible());
-    QTimer::singleShot(0, Form1, &QWidget::close);
-    QTimer watchdog;
-    watchdog.setSingleShot(true);
-    bool timedOut = false;
-    QObject::connect(&watchdog, &QTimer::timeout, [&] {
-        timedOut = true;
-        QCoreApplication::exit(1);
-    });
-    watchdog.start(5000);
-    QCOMPARE(QCoreApplication::exec(), 0);
-    QVERIFY(!timedOut);
+void ApplicationTest::theProgramEnds_data() {
+    QTest::addColumn<std::function<void()>>("end");
+    QTest::addColumn<std::function<void()>>("alsoOpen");
+    QTest::addColumn<int>("shown");  // windows showing when the program is told to end
+    const std::function<void()> nothingElse = [] {};
+    QTest::newRow("Zakończ") << std::function<void()>([] { Form1->Zakocz1->trigger(); })
+                             << nothingElse << 1;
+    QTest::newRow("closing the main window, the options open")
+        << std::function<void()>([] { Form1->close(); })
+        << std::function<void()>([] { Form1->Poziom1Click(); }) << 2;
+    QTest::newRow("closing the main window, the description open")
+        << std::function<void()>([] { Form1->close(); })
+        << std::function<void()>([] { Form1->Pomoc2Click(); }) << 2;
+    QTest::newRow("closing the main window, the About box open")
+        << std::function<void()>([] { Form1->close(); })
+        << std::function<void()>([] { Form1->Oprogramie1Click(); }) << 2;
 }
 
-void ApplicationTest::zakonczEndsTheProgram() {
+void ApplicationTest::theProgramEnds() {
+    QFETCH(std::function<void()>, end);
+    QFETCH(std::function<void()>, alsoOpen);
+    QFETCH(int, shown);
     WindowSet windows;
     QVERIFY(windows.showMain());
-    QTimer::singleShot(0, Form1->Zakocz1, &QAction::trigger);
-    QTimer watchdog;  // ends a loop that Zakończ failed to end, with a failure
+    alsoOpen();
+    const QList<QWidget*> all = {Form1, AboutBox, OpcjeForm, OpisForm, FormReklama};
+    QCOMPARE(std::count_if(all.cbegin(), all.cend(), [](QWidget* w) { return w->isVisible(); }),
+             shown);
+    QTimer::singleShot(0, Form1, end);
+    QTimer watchdog;  // ends a loop that was not ended, with a failure
     watchdog.setSingleShot(true);
     QObject::connect(&watchdog, &QTimer::timeout, [] { QCoreApplication::exit(1); });
     watchdog.start(5000);

@@ -73,6 +73,7 @@ private slots:
     void enterClicksTheFocusedButton();
     void closingTheAdvertClosesBoth_data();
     void closingTheAdvertClosesBoth();
+    void linksOpenTheirAddresses_data();
     void linksOpenTheirAddresses();
     void advertStandsWhereDesigned();
 };
@@ -245,25 +246,34 @@ void InfoWindowsTest::closingTheAdvertClosesBoth() {
     QTRY_COMPARE(windows.boardPixel(20, 50), before.pixelColor(20, 50));
 }
 
-void InfoWindowsTest::linksOpenTheirAddresses() {
-    WindowSet windows;
-    QVERIFY(openAboutBox(windows));
-    QTest::mouseClick(AboutBox->Label5, Qt::LeftButton);
-    QTest::mouseClick(AboutBox->Label6, Qt::LeftButton);
-    AboutBox->hide();
-    FormReklama->show();
-    QVERIFY(QTest::qWaitForWindowExposed(FormReklama));
-    QTest::mouseClick(FormReklama->Button1, Qt::LeftButton);
-    QTest::mouseClick(FormReklama->Button2, Qt::LeftButton);
+void InfoWindowsTest::linksOpenTheirAddresses_data() {
+    using Link = std::function<QWidget*()>;
+    QTest::addColumn<Link>("link");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("address");
+    QTest::newRow("About box, mail") << Link([] { return AboutBox->Label5; }) << "autor@example.org"
+                                     << "mailto:autor@example.org";
+    QTest::newRow("About box, site") << Link([] { return AboutBox->Label6; }) << "www.example.org"
+                                     << "http://www.example.org/gratis.html";
+    QTest::newRow("advert, mail") << Link([] { return FormReklama->Button1; }) << "e-mail"
+                                  << "mailto:autor@example.org";
+    QTest::newRow("advert, site") << Link([] { return FormReklama->Button2; }) << "www.example.com"
+                                  << "http://www.example.com";
+}
 
-    QStringList opened;
-    for (const QUrl& address : windows.desktop.opened)
-        opened << address.toString();
-    QCOMPARE(opened, (QStringList{"mailto:autor@example.org", "http://www.example.org/gratis.html",
-                                  "mailto:autor@example.org", "http://www.example.com"}));
-    QCOMPARE(AboutBox->Label5->text(), QStringLiteral("autor@example.org"));
-    QCOMPARE(AboutBox->Label6->text(), QStringLiteral("www.example.org"));
-    QCOMPARE(FormReklama->Button2->text(), QStringLiteral("www.example.com"));
+void InfoWindowsTest::linksOpenTheirAddresses() {
+    QFETCH(std::function<QWidget*()>, link);
+    QFETCH(QString, caption);
+    QFETCH(QString, address);
+    WindowSet windows;
+    QWidget* control = link();
+    QWidget* window = control->window();
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QCOMPARE(control->property("text").toString(), caption);
+    QTest::mouseClick(control, Qt::LeftButton, {}, control->rect().center());
+    // One request for one click.
+    QCOMPARE(windows.desktop.opened, QList<QUrl>{QUrl(address)});
 }
 
 void InfoWindowsTest::advertStandsWhereDesigned() {

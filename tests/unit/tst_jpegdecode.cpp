@@ -156,8 +156,9 @@ private slots:
         QCOMPARE(qAlpha(corner), 255);
     }
 
-    void decodesTheWidestPicture() {
+    void decodesTheWidestAndTallestPictures() {
         QCOMPARE(decodeJpeg(flatGreyJpeg(4096, 8)).size(), QSize(4096, 8));
+        QCOMPARE(decodeJpeg(flatGreyJpeg(8, 4096)).size(), QSize(8, 4096));
     }
 
     void decodesColoursInPlace_data() {
@@ -202,7 +203,9 @@ private slots:
         QTest::newRow("advert declaring 65000 x 65000") << withDeclaredSize(advert_, 65000, 65000);
         QTest::newRow("advert declaring 4097 x 10") << withDeclaredSize(advert_, 4097, 10);
         QTest::newRow("advert declaring 6158 x 8192") << withDeclaredSize(advert_, 6158, 8192);
+        QTest::newRow("advert declaring 10 x 4097") << withDeclaredSize(advert_, 10, 4097);
         QTest::newRow("valid, 4097 wide") << flatGreyJpeg(4097, 8);
+        QTest::newRow("valid, 4097 tall") << flatGreyJpeg(8, 4097);
         QTest::newRow("valid, 2100 x 2100 (over 4 Mpixel)") << flatGreyJpeg(2100, 2100);
         QTest::newRow("694 scans") << encodeJpeg(grey, Layout::OneBitPerScan, 63);
     }

@@ -1,5 +1,6 @@
 // The main window: creation, the vehicle, the background and activation.
 #include "Fixture.h"
+#include "app/Lumilap.h"
 #include "platform/AccessKeys.h"
 #include "platform/AnimatedImage.h"
 #include "platform/Image.h"
@@ -14,6 +15,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScopeGuard>
 #include <QTest>
 #include <QTimer>
 
@@ -32,12 +34,14 @@ class MainWindowTest : public QObject {
     Q_OBJECT
 private slots:
     void createsTheWindowSetWithOnlyTheMainWindowShown();
+    void createsTheWindowsInTheirFixedOrder();
     void creationSetsTheGameState();
     void vehicleKeepsToItsBounds_data();
     void vehicleKeepsToItsBounds();
     void arrowLeavesSilverTrailBehindRedVehicle();
     void otherKeysPaintInPlaceButTabDoesNothing();
-    void activationFromAnotherProgramWindowWipesTheTrail();
+    void onlyComingBackFromOurOwnWindowWipesTheTrail_data();
+    void onlyComingBackFromOurOwnWindowWipesTheTrail();
     void backgroundIsNightSkyOrClouds_data();
     void backgroundIsNightSkyOrClouds();
     void menusGiveEveryEntryAnAccessKey_data();
@@ -71,6 +75,36 @@ void MainWindowTest::createsTheWindowSetWithOnlyTheMainWindowShown() {
     QCOMPARE(QApplication::topLevelWidgets().size(), before);
 }
 
+void MainWindowTest::createsTheWindowsInTheirFixedOrder() {
+    FakeSound sound;
+    FixedRandom random;
+    RecordingBoxes boxes;
+    RecordingDesktop desktop;
+    // At each report: the windows that exist by then.
+    QStringList existing;
+    const auto created = [&](const char* name) {
+        const QList<std::pair<const char*, QWidget*>> windows = {{"Form1", Form1},
+                                                                 {"AboutBox", AboutBox},
+                                                                 {"OpcjeForm", OpcjeForm},
+                                                                 {"OpisForm", OpisForm},
+                                                                 {"FormReklama", FormReklama}};
+        QStringList now;
+        for (const auto& [windowName, window] : windows)
+            if (window)
+                now << QString::fromLatin1(windowName);
+        existing << QString::fromLatin1(name) + ": " + now.join(' ');
+    };
+    CreateForms(Services{random, boxes, sound, desktop}, created);
+    const auto destroyForms = qScopeGuard(&DestroyForms);
+    QCOMPARE(existing, (QStringList{"Form1: Form1", "AboutBox: Form1 AboutBox",
+                                    "OpcjeForm: Form1 AboutBox OpcjeForm",
+                                    "OpisForm: Form1 AboutBox OpcjeForm OpisForm",
+                                    "FormReklama: Form1 AboutBox OpcjeForm OpisForm FormReklama"}));
+    QCOMPARE(QApplication::activeWindow(), nullptr);
+    for (QWidget* window : QList<QWidget*>{Form1, AboutBox, OpcjeForm, OpisForm, FormReklama})
+        QVERIFY(!window->isVisible());
+}
+
 void MainWindowTest::creationSetsTheGameState() {
     WindowSet windows;
     QCOMPARE(Wymagane, 20);
@@ -97,45 +131,59 @@ void MainWindowTest::creationSetsTheGameState() {
 void MainWindowTest::vehicleKeepsToItsBounds_data() {
     QTest::addColumn<int>("step");
     QTest::addColumn<QList<quint16>>("keys");
-    QTest::addColumn<int>("count");
+    QTest::addColumn<int>("presses");
+    QTest::addColumn<int>("moves");  // the presses that move, all of them first
     QTest::addColumn<QPoint>("place");
 
-    QTest::newRow("left stops one step past the edge")
-        << 10 << QList<quint16>{Vk::Left} << 3 << QPoint(-5, 15);
-    QTest::newRow("up stops one step past the edge")
-        << 10 << QList<quint16>{Vk::Up} << 5 << QPoint(15, -5);
-    QTest::newRow("right stops below the width")
-        << 10 << QList<quint16>{Vk::Right} << 80 << QPoint(635, 15);
-    QTest::newRow("down stops below the height")
-        << 10 << QList<quint16>{Vk::Down} << 60 << QPoint(15, 375);
+    // From the start place 15,15 on the 639 x 384 board.
+    QTest::newRow("left goes 5, -5, then stays")
+        << 10 << QList<quint16>{Vk::Left} << 4 << 2 << QPoint(-5, 15);
+    QTest::newRow("up goes 5, -5, then stays")
+        << 10 << QList<quint16>{Vk::Up} << 4 << 2 << QPoint(15, -5);
+    QTest::newRow("right stops at 635")
+        << 10 << QList<quint16>{Vk::Right} << 70 << 62 << QPoint(635, 15);
+    QTest::newRow("down stops at 375")
+        << 10 << QList<quint16>{Vk::Down} << 40 << 36 << QPoint(15, 375);
+    QTest::newRow("turbo left goes 0, then stays")
+        << 15 << QList<quint16>{Vk::Left} << 3 << 1 << QPoint(0, 15);
+    QTest::newRow("turbo up goes 0, then stays")
+        << 15 << QList<quint16>{Vk::Up} << 3 << 1 << QPoint(15, 0);
     QTest::newRow("turbo right stops at 630")
-        << 15 << QList<quint16>{Vk::Right} << 60 << QPoint(630, 15);
+        << 15 << QList<quint16>{Vk::Right} << 45 << 41 << QPoint(630, 15);
+    QTest::newRow("turbo down stops at 375")
+        << 15 << QList<quint16>{Vk::Down} << 27 << 24 << QPoint(15, 375);
     QTest::newRow("other keys do not move")
-        << 10 << QList<quint16>{'A', 13, 32} << 4 << QPoint(15, 15);
+        << 10 << QList<quint16>{'A', 13, 32} << 4 << 0 << QPoint(15, 15);
 }
 
 void MainWindowTest::vehicleKeepsToItsBounds() {
     QFETCH(int, step);
     QFETCH(QList<quint16>, keys);
-    QFETCH(int, count);
+    QFETCH(int, presses);
+    QFETCH(int, moves);
     QFETCH(QPoint, place);
     WindowSet windows;
     Form1->AnimatedImageGold->move(-100, -100);  // keep the star out of the way
     Krok = step;
-    QList<QPoint> path;
-    for (int i = 0; i < count; ++i)
+    QList<QPoint> path = {QPoint(PozX, PozY)};
+    for (int i = 0; i < presses; ++i)
         for (quint16 key : keys) {
             Form1->FormKeyDown(key);
             path << QPoint(PozX, PozY);
         }
-    QCOMPARE(QPoint(PozX, PozY), place);
-    if (step == 10 && keys == QList<quint16>{Vk::Left})
-        QCOMPARE(path, (QList<QPoint>{{5, 15}, {-5, 15}, {-5, 15}}));
+    // Each move is one step; once the bound is met, nothing moves any more.
+    for (int i = 1; i < path.size(); ++i) {
+        const QPoint moved = path[i] - path[i - 1];
+        const bool shouldMove = i <= moves;
+        QCOMPARE(moved.manhattanLength(), shouldMove ? step : 0);
+    }
+    QCOMPARE(path.last(), place);
 }
 
 void MainWindowTest::arrowLeavesSilverTrailBehindRedVehicle() {
     WindowSet windows;
     QVERIFY(windows.showMain());
+    const QImage before = windows.board();
     QTest::keyClick(Form1, Qt::Key_Down);  // 15,15 -> 15,25
     QCOMPARE(QPoint(PozX, PozY), QPoint(15, 25));
     const QImage board = windows.board();
@@ -145,8 +193,9 @@ void MainWindowTest::arrowLeavesSilverTrailBehindRedVehicle() {
     QCOMPARE(board.pixelColor(15 + 4, 25), grey);
     QCOMPARE(board.pixelColor(15 + 4, 25 + 9), grey);
     QVERIFY(board.pixelColor(15 + 4, 25 + 10) != red);
-    // The round vehicle leaves its corners to the background.
-    QVERIFY(board.pixelColor(25 + 0, 15 + 0) != grey);
+    // The round vehicle leaves the corners of its square to what lay there.
+    for (const QPoint corner : {QPoint(15, 25), QPoint(24, 25), QPoint(15, 34), QPoint(24, 34)})
+        QCOMPARE(board.pixelColor(corner), before.pixelColor(corner));
 
     // Auto-repeat moves as often as the key repeats.
     for (int i = 0; i < 3; ++i)
@@ -171,21 +220,43 @@ void MainWindowTest::otherKeysPaintInPlaceButTabDoesNothing() {
     QCOMPARE(Form1->Label3->text(), QStringLiteral("1"));
 }
 
-void MainWindowTest::activationFromAnotherProgramWindowWipesTheTrail() {
+void MainWindowTest::onlyComingBackFromOurOwnWindowWipesTheTrail_data() {
+    QTest::addColumn<bool>("optionsShownBefore");
+    QTest::newRow("fresh game") << false;
+    QTest::newRow("after the options were shown once") << true;
+}
+
+void MainWindowTest::onlyComingBackFromOurOwnWindowWipesTheTrail() {
+    QFETCH(bool, optionsShownBefore);
     WindowSet windows;
     QVERIFY(windows.showMain());
-    const QColor sky = windows.boardPixel(centreOf(45, 15).x(), centreOf(45, 15).y());
+    if (optionsShownBefore) {
+        Form1->Wygld1Click();
+        QVERIFY(WindowSet::becomesActive(OpcjeForm));
+        OpcjeForm->hide();
+        QVERIFY(WindowSet::becomesActive(Form1));
+    }
+    const QColor sky = windows.boardPixel(50, 20);
     for (int i = 0; i < 3; ++i)
         Form1->FormKeyDown(Vk::Right);
     QCOMPARE(windows.boardPixel(50, 20), red);
 
-    // Focus going to another program's window and back is not an activation.
-    Form1->FormActivate();  // sanity: a direct reset wipes
-    QCOMPARE(windows.boardPixel(50, 20), sky);
-    Form1->FormKeyDown('A');
+    // The focus going to a window that is none of the program's five, and
+    // back, is no activation: the trail stays.
+    {
+        QWidget elsewhere;
+        elsewhere.setWindowTitle(QStringLiteral("another program"));
+        elsewhere.setGeometry(700, 500, 100, 80);  // clear of the trail
+        elsewhere.show();
+        elsewhere.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&elsewhere));
+        QVERIFY(QApplication::activeWindow() != Form1);
+        Form1->activateWindow();
+        QVERIFY(WindowSet::becomesActive(Form1));
+    }
     QCOMPARE(windows.boardPixel(50, 20), red);
 
-    // Coming back from the options dialog is.
+    // Coming back from the options dialog is one.
     Form1->Wygld1Click();
     QVERIFY(WindowSet::becomesActive(OpcjeForm));
     QCOMPARE(windows.boardPixel(50, 20), red);

@@ -27,6 +27,14 @@ void parkVehicle() {
     Form1->AnimatedImage1->move(100, 300);
 }
 
+// Lets time pass without running the event loop, so that no timer fires
+// meanwhile: a running timer then has clearly less time left than its
+// interval, and more again only once it is restarted. (Qt may fire a timer up
+// to 5 % of its interval early or late, 30 ms for the clock's.)
+void letTimePass() {
+    QTest::qSleep(150);
+}
+
 bool showsClouds() {
     return Form1->Image1->picture().pixelColor(0, 0) == cloudGreen;
 }
@@ -38,6 +46,8 @@ private slots:
     void smileyFillsTheClockAtStart();
     void smileyGivesTimeOnlyBelow100_data();
     void smileyGivesTimeOnlyBelow100();
+    void clockKeepsWithinItsRange_data();
+    void clockKeepsWithinItsRange();
     void halfTheGoalShowsTheSackAndTheClouds();
     void fullGoalWinsWithTheSecondSackShownUnderTheBox();
     void clockReachingOneEndsTheRound_data();
@@ -69,7 +79,8 @@ void RoundTest::smileyGivesTimeOnlyBelow100_data() {
     QTest::addColumn<int>("after");
     QTest::newRow("101 gives 100 and no time") << 101 << 100;
     QTest::newRow("100 gives 119") << 100 << 119;
-    QTest::newRow("at most 120") << 120 << 119;
+    QTest::newRow("120 gives 119 and no time") << 120 << 119;
+    QTest::newRow("99 gives 98 + 20") << 99 << 118;
     QTest::newRow("0 stays 0 and gains 20") << 0 << 20;
 }
 
@@ -81,6 +92,24 @@ void RoundTest::smileyGivesTimeOnlyBelow100() {
     Form1->Timer1Timer();  // vehicle and smiley both at 15,15
     QCOMPARE(gameClock(), after);
     QCOMPARE(windows.sound.played.size(), after > before - 1 ? 1 : 0);
+}
+
+void RoundTest::clockKeepsWithinItsRange_data() {
+    QTest::addColumn<int>("set");
+    QTest::addColumn<int>("kept");
+    QTest::newRow("below 0 gives 0") << -1 << 0;
+    QTest::newRow("above 120 gives 120") << 121 << 120;
+    QTest::newRow("far above gives 120") << 139 << 120;
+    QTest::newRow("120 stays") << 120 << 120;
+}
+
+void RoundTest::clockKeepsWithinItsRange() {
+    QFETCH(int, set);
+    QFETCH(int, kept);
+    WindowSet windows;
+    setClock(60);
+    setClock(set);
+    QCOMPARE(gameClock(), kept);
 }
 
 void RoundTest::halfTheGoalShowsTheSackAndTheClouds() {
@@ -122,6 +151,8 @@ void RoundTest::fullGoalWinsWithTheSecondSackShownUnderTheBox() {
         secondSackShown = Form1->Image4->isVisible();
         clockStopped = !Form1->Timer1->isActive();
     };
+    letTimePass();
+    const int clockTimeLeft = Form1->Timer1->remainingTime();
     Form1->Timer1Timer();
 
     QCOMPARE(windows.boxes.shown.size(), 1);
@@ -140,7 +171,7 @@ void RoundTest::fullGoalWinsWithTheSecondSackShownUnderTheBox() {
     QCOMPARE(gameClock(), 120);
     QVERIFY(showsClouds());
     QVERIFY(Form1->Timer1->isActive());
-    QCOMPARE(Form1->Timer1->remainingTime() > 500, true);
+    QVERIFY(Form1->Timer1->remainingTime() > clockTimeLeft);  // restarted
     QCOMPARE(Form1->AnimatedImage1->size(), QSize(30, 30));
     Form1->Label1Click();
     QVERIFY(!showsClouds());
@@ -170,6 +201,8 @@ void RoundTest::clockReachingOneEndsTheRound() {
     windows.boxes.whileOpen = [&](const RecordingBoxes::Shown&) {
         clockRunsUnderTheBox = Form1->Timer1->isActive();
     };
+    letTimePass();
+    const int clockTimeLeft = Form1->Timer1->remainingTime();
     Form1->Timer1Timer();
 
     QCOMPARE(windows.boxes.shown.size(), 1);
@@ -186,6 +219,8 @@ void RoundTest::clockReachingOneEndsTheRound() {
     QCOMPARE(Form1->Label3->text(), QStringLiteral("0"));
     QCOMPARE(Form1->Image3->isHidden(), true);
     QVERIFY(Form1->Timer1->isActive());
+    // Restarted after a won round; a lost one leaves it running as it was.
+    QCOMPARE(Form1->Timer1->remainingTime() > clockTimeLeft, applause);
 }
 
 void RoundTest::clockRunsOnUnderTheCondolencesAndCanEndAgain() {
@@ -256,23 +291,36 @@ void RoundTest::higherGoalLosesButKeepsTheSackUntilStart() {
 }
 
 void RoundTest::smileyWanders_data() {
-    QTest::addColumn<int>("drawnLeft");
-    QTest::addColumn<int>("drawnTop");
+    QTest::addColumn<QSize>("board");
+    QTest::addColumn<QList<int>>("draws");
+    QTest::addColumn<QList<int>>("asked");
     QTest::addColumn<QPoint>("place");
-    QTest::newRow("lowest") << 0 << 0 << QPoint(0, -25);
-    QTest::newRow("highest") << 604 << 379 << QPoint(604, 354);
+    const QSize full(639, 384);
+    // The smiley stands at 15,15 until it moves.
+    QTest::newRow("lowest") << full << QList<int>{0, 0} << QList<int>{605, 380} << QPoint(0, -25);
+    QTest::newRow("highest") << full << QList<int>{604, 379} << QList<int>{605, 380}
+                             << QPoint(604, 354);
+    QTest::newRow("narrower than 200 keeps the left")
+        << QSize(199, 384) << QList<int>{100} << QList<int>{380} << QPoint(15, 75);
+    QTest::newRow("lower than 200 keeps the top")
+        << QSize(639, 199) << QList<int>{100} << QList<int>{605} << QPoint(100, 15);
+    QTest::newRow("200 x 200 moves both ways")
+        << QSize(200, 200) << QList<int>{100, 100} << QList<int>{175, 200} << QPoint(100, 75);
 }
 
 void RoundTest::smileyWanders() {
-    QFETCH(int, drawnLeft);
-    QFETCH(int, drawnTop);
+    QFETCH(QSize, board);
+    QFETCH(QList<int>, draws);
+    QFETCH(QList<int>, asked);
     QFETCH(QPoint, place);
     WindowSet windows;
     QVERIFY(windows.showMain());
-    windows.random.draws = {drawnLeft, drawnTop};
+    Szerokosc = board.width();
+    Wysokosc = board.height();
+    windows.random.draws = draws;
     Form1->Timer2Timer();
     QCOMPARE(windows.random.reseeds, 1);
-    QCOMPARE(windows.random.asked, (QList<int>{605, 380}));
+    QCOMPARE(windows.random.asked, asked);
     QCOMPARE(Form1->AnimatedImage1->pos(), place);
     QVERIFY(Form1->AnimatedImage1->isVisible());
 }
@@ -282,7 +330,6 @@ void RoundTest::startBeginsANewRound() {
     QVERIFY(windows.showMain());
     windows.writeGameFile("Chmury.bmp", bitmapOf(cloudGreen));
     Form1->Timer1->start();
-    const int timerId = Form1->Timer1->timerId();
     Zebrane = 12;
     Form1->Label3->setText("12");
     Form1->Image3->show();
@@ -291,6 +338,8 @@ void RoundTest::startBeginsANewRound() {
     Form1->FormKeyDown(Vk::Right);
     const QPoint star = Form1->AnimatedImageGold->pos();
     const QPoint smiley = Form1->AnimatedImage1->pos();
+    letTimePass();
+    const int clockTimeLeft = Form1->Timer1->remainingTime();
 
     Form1->Start1->trigger();
     QCOMPARE(Form1->Label3->text(), QStringLiteral("0"));
@@ -303,7 +352,9 @@ void RoundTest::startBeginsANewRound() {
     QCOMPARE(QPoint(PozX, PozY), QPoint(25, 15));
     QCOMPARE(Form1->AnimatedImageGold->pos(), star);
     QCOMPARE(Form1->AnimatedImage1->pos(), smiley);
-    QCOMPARE(Form1->Timer1->timerId(), timerId);
+    // Neither timer is started, stopped or restarted.
+    QVERIFY(Form1->Timer1->isActive());
+    QVERIFY(Form1->Timer1->remainingTime() <= clockTimeLeft);
     QVERIFY(!Form1->Timer2->isActive());
 }
 

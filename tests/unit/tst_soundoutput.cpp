@@ -7,16 +7,19 @@
 #include <QTest>
 #include <QtEndian>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include <SDL.h>
 
 #include "platform/SdlLibrary.h"
 #include "platform/SoundOutput.h"
 
-// Whether a cue can be heard depends on the machine: without a sound server
-// (as in CI) a valid cue cannot open and those tests skip. Where a server is
-// known to run, LUMILAP_EXPECT_SOUND=1 turns the skip into a failure.
+// The WAV reader is tested on its own and needs no device. Whether a cue can
+// be heard depends on the machine: without a sound server (as in CI) a valid
+// cue cannot open and the tests of the device skip. Where a server is known
+// to run, LUMILAP_EXPECT_SOUND=1 turns the skip into a failure.
 
 namespace {
 
@@ -106,6 +109,34 @@ QByteArray garbage(int bytes) {
     return data;
 }
 
+// The largest block SDL was asked for since the counter was cleared. The
+// tests hand SDL these wrappers of its own allocator; blocks beyond 256 MB
+// are refused rather than made.
+size_t largestAllocation = 0;
+SDL_malloc_func sdlMalloc = nullptr;
+SDL_calloc_func sdlCalloc = nullptr;
+SDL_realloc_func sdlRealloc = nullptr;
+SDL_free_func sdlFree = nullptr;
+constexpr size_t kRefusedAllocation = size_t(256) << 20;
+
+bool noteAllocation(size_t bytes) {
+    largestAllocation = std::max(largestAllocation, bytes);
+    return bytes <= kRefusedAllocation;
+}
+
+void* watchedMalloc(size_t bytes) {
+    return noteAllocation(bytes) ? sdlMalloc(bytes) : nullptr;
+}
+
+void* watchedCalloc(size_t count, size_t bytes) {
+    const size_t total = bytes != 0 && count > SIZE_MAX / bytes ? SIZE_MAX : count * bytes;
+    return noteAllocation(total) ? sdlCalloc(count, bytes) : nullptr;
+}
+
+void* watchedRealloc(void* block, size_t bytes) {
+    return noteAllocation(bytes) ? sdlRealloc(block, bytes) : nullptr;
+}
+
 bool soundIsExpected() {
     return qEnvironmentVariable("LUMILAP_EXPECT_SOUND") == "1";
 }
@@ -129,37 +160,93 @@ private slots:
     void initTestCase() {
         QVERIFY(dir_.isValid());
         validPath_ = write("valid.wav", wavFile(kMono16));
+        SDL_GetMemoryFunctions(&sdlMalloc, &sdlCalloc, &sdlRealloc, &sdlFree);
+        QCOMPARE(SDL_SetMemoryFunctions(watchedMalloc, watchedCalloc, watchedRealloc, sdlFree), 0);
     }
 
-    void refusesBadFiles_data() {
-        QTest::addColumn<QString>("path");
+    void cleanupTestCase() { SDL_SetMemoryFunctions(sdlMalloc, sdlCalloc, sdlRealloc, sdlFree); }
+
+    // The reader alone, without a sound device: what it refuses here, no
+    // cue plays, wherever the game runs.
+    void readerRefusesBadFiles_data() {
+        QTest::addColumn<QByteArray>("file");
         const QByteArray valid = wavFile(kMono16);
         const QByteArray pcm = valid.mid(44);
+        QTest::newRow("zero bytes") << QByteArray();
+        QTest::newRow("half the data") << valid.left(valid.size() / 2);
+        QTest::newRow("odd byte cut off") << valid.chopped(1);
+        QTest::newRow("header only") << valid.left(44);
+        QTest::newRow("no data in the data chunk") << wavHeader(kMono16, 0);
+        QTest::newRow("data chunk claims 4 GB") << wavHeader(kMono16, 0xFFFFFF00u) + pcm.left(1000);
+        QTest::newRow("data chunk claims 1 MB more than the file")
+            << wavHeader(kMono16, quint32(pcm.size()) + 1024 * 1024) + pcm;
+        QTest::newRow("RIFF chunk claims more than the file")
+            << QByteArray(valid).replace(4, 4, QByteArray("\x00\x00\x10\x00", 4));
+        QTest::newRow("RIFF but not WAVE") << QByteArray(valid).replace(8, 4, "AVI ");
+        QTest::newRow("fmt chunk cut off") << valid.left(30);
+        QTest::newRow("fact chunk claims more frames than there are")
+            << withFactChunk(valid, quint32(pcm.size()));
+        QTest::newRow("garbage") << garbage(8192);
+        QTest::newRow("PNG picture") << pngFile();
+        QTest::newRow("text") << QByteArray("Star.wav\n");
+    }
+
+    void readerRefusesBadFiles() {
+        QFETCH(QByteArray, file);
+        WavSound sound;
+        sound.frequency = 1;  // refusing leaves nothing of an earlier read behind
+        largestAllocation = 0;
+        QVERIFY(!readWav(file, sound));
+        QCOMPARE(sound.frequency, 0);
+        QVERIFY(sound.samples.isEmpty());
+        // What a chunk declares is never asked for beyond what the file holds.
+        QVERIFY2(largestAllocation <= size_t(file.size()) + 64 * 1024,
+                 qPrintable(QString::number(largestAllocation)));
+    }
+
+    void readerAcceptsValidFiles_data() {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<int>("frequency");
+        QTest::addColumn<int>("format");
+        QTest::addColumn<int>("channels");
+        const QByteArray mono = wavFile(kMono16);
+        QTest::newRow("16-bit mono 22050 Hz") << mono << 22050 << int(AUDIO_S16LSB) << 1;
+        QTest::newRow("8-bit stereo 11025 Hz") << wavFile(kStereo8) << 11025 << int(AUDIO_U8) << 2;
+        QTest::newRow("with a fact chunk") << withFactChunk(mono, quint32(mono.size() - 44) / 2)
+                                           << 22050 << int(AUDIO_S16LSB) << 1;
+    }
+
+    void readerAcceptsValidFiles() {
+        QFETCH(QByteArray, file);
+        QFETCH(int, frequency);
+        QFETCH(int, format);
+        QFETCH(int, channels);
+        WavSound sound;
+        QVERIFY(readWav(file, sound));
+        QCOMPARE(sound.frequency, frequency);
+        QCOMPARE(int(sound.format), format);
+        QCOMPARE(int(sound.channels), channels);
+        // 300 ms of sound, every sample of it.
+        const int frameBytes = channels * SDL_AUDIO_BITSIZE(format) / 8;
+        QCOMPARE(sound.samples.size(), qsizetype(frequency * 3 / 10 * frameBytes));
+        QCOMPARE(sound.samples, file.right(sound.samples.size()));
+    }
+
+    // Where a device opens, a file that cannot be read as a cue closes it.
+    void refusesUnreadableFiles_data() {
+        QTest::addColumn<QString>("path");
         QTest::newRow("missing") << dir_.filePath("missing.wav");
         QTest::newRow("a folder") << dir_.path();
         QTest::newRow("zero bytes") << write("zero.wav", {});
-        QTest::newRow("half the data") << write("half.wav", valid.left(valid.size() / 2));
-        QTest::newRow("odd byte cut off") << write("odd.wav", valid.chopped(1));
-        QTest::newRow("header only") << write("header.wav", valid.left(44));
-        QTest::newRow("no data in the data chunk") << write("nodata.wav", wavHeader(kMono16, 0));
-        QTest::newRow("data chunk claims 4 GB")
-            << write("huge.wav", wavHeader(kMono16, 0xFFFFFF00u) + pcm.left(1000));
-        QTest::newRow("RIFF chunk claims more than the file")
-            << write("riff.wav", wavHeader(kMono16, quint32(pcm.size()) + 10000) + pcm);
-        QTest::newRow("RIFF but not WAVE")
-            << write("avi.wav", QByteArray(valid).replace(8, 4, "AVI "));
-        QTest::newRow("fmt chunk cut off") << write("fmt.wav", valid.left(30));
-        QTest::newRow("fact chunk claims more frames than there are")
-            << write("fact.wav", withFactChunk(valid, quint32(pcm.size())));
         QTest::newRow("garbage") << write("garbage.wav", garbage(8192));
-        QTest::newRow("PNG picture") << write("picture.wav", pngFile());
-        QTest::newRow("text") << write("text.wav", "Star.wav\n");
     }
 
-    void refusesBadFiles() {
+    void refusesUnreadableFiles() {
         QFETCH(QString, path);
         SdlSoundOutput output;
+        OPEN_OR_SKIP(output, validPath_);
         QVERIFY(!output.open(path));
+        QCOMPARE(openDevices(), 0);
         output.play();  // must be harmless without an open device
     }
 
@@ -168,9 +255,6 @@ private slots:
         QTest::newRow("16-bit mono 22050 Hz") << validPath_;
         QTest::newRow("8-bit stereo 11025 Hz") << write("stereo8.wav", wavFile(kStereo8));
         QTest::newRow("name with diacritics") << write("dźwięk ż.wav", wavFile(kMono16));
-        const QByteArray valid = wavFile(kMono16);
-        QTest::newRow("with a fact chunk")
-            << write("fact-ok.wav", withFactChunk(valid, quint32(valid.size() - 44) / 2));
     }
 
     void opensValidFiles() {

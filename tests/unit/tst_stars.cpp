@@ -14,7 +14,8 @@ private slots:
     void takenStarJumpsAndCounts_data();
     void takenStarJumpsAndCounts();
     void starLandingOnTheVehicleIsTakenByTheNextKey();
-    void narrowBoardKeepsTheStarsPlace();
+    void smallBoardKeepsTheStarsPlace_data();
+    void smallBoardKeepsTheStarsPlace();
     void cueKindsChooseTheirFiles();
     void failedCueSetsTheCaptionAndTheGameGoesOn();
 };
@@ -91,15 +92,33 @@ void StarsTest::starLandingOnTheVehicleIsTakenByTheNextKey() {
     QCOMPARE(Form1->Label3->text(), QStringLiteral("2"));
 }
 
-void StarsTest::narrowBoardKeepsTheStarsPlace() {
+void StarsTest::smallBoardKeepsTheStarsPlace_data() {
+    QTest::addColumn<QSize>("board");
+    QTest::addColumn<QList<int>>("asked");
+    QTest::addColumn<QPoint>("place");
+    // The star stands at 330,125; each draw gives 50.
+    QTest::newRow("narrower than 150 keeps the left")
+        << QSize(149, 384) << QList<int>{380} << QPoint(330, 50 - 15);
+    QTest::newRow("lower than 150 keeps the top")
+        << QSize(639, 149) << QList<int>{630} << QPoint(50 - 15, 125);
+    QTest::newRow("150 x 150 moves both ways")
+        << QSize(150, 150) << QList<int>{150, 150} << QPoint(50 - 15, 50 - 15);
+}
+
+void StarsTest::smallBoardKeepsTheStarsPlace() {
+    QFETCH(QSize, board);
+    QFETCH(QList<int>, asked);
+    QFETCH(QPoint, place);
     WindowSet windows;
-    Szerokosc = 149;  // nW = 14
-    windows.random.draws = {50};
+    Szerokosc = board.width();
+    Wysokosc = board.height();
+    windows.random.draws = {50, 50};
     PozX = 325;
     PozY = 115;
     Form1->FormKeyDown('A');
-    QCOMPARE(Form1->AnimatedImageGold->pos(), QPoint(330, 50 - 15));
-    QCOMPARE(windows.random.asked, QList<int>{380});
+    QCOMPARE(Form1->Label3->text(), QStringLiteral("1"));
+    QCOMPARE(windows.random.asked, asked);
+    QCOMPARE(Form1->AnimatedImageGold->pos(), place);
 }
 
 void StarsTest::cueKindsChooseTheirFiles() {

@@ -3,6 +3,7 @@
 #include "Fixture.h"
 #include "app/Lumilap.h"
 #include "platform/BitBtn.h"
+#include "platform/Label.h"
 #include "windows/About.h"
 #include "windows/Author.h"
 #include "windows/Rekl.h"
@@ -10,8 +11,8 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QPushButton>
 #include <QScopeGuard>
-#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -30,7 +31,9 @@ class TrustTest : public QObject {
     Q_OBJECT
 private slots:
     void gameFolderIsTheExecutablesWhereverItStarts();
-    void desktopOpensOnlyTheThreeAddresses();
+    void onlyTheLinksAskTheDesktop();
+    void linkAddressesAreFixedAndPlain_data();
+    void linkAddressesAreFixedAndPlain();
 };
 
 void TrustTest::gameFolderIsTheExecutablesWhereverItStarts() {
@@ -45,44 +48,45 @@ void TrustTest::gameFolderIsTheExecutablesWhereverItStarts() {
     CreateForms(Services{random, boxes, sound, desktop});
     const auto destroyForms = qScopeGuard(&DestroyForms);
 
-    const QString executablesFolder =
-        QFileInfo(QCoreApplication::applicationFilePath()).absolutePath() + QLatin1Char('/');
-    QCOMPARE(KatalogGry, executablesFolder);
-    for (int kind = 1; kind <= 3; ++kind)
-        Form1->Graj(kind);
-    QCOMPARE(sound.opened,
-             (QStringList{executablesFolder + "Buzka.wav", executablesFolder + "Star.wav",
-                          executablesFolder + "Oklaski.wav"}));
+    // The cue files and the clouds are looked for here.
+    QCOMPARE(KatalogGry,
+             QFileInfo(QCoreApplication::applicationFilePath()).absolutePath() + QLatin1Char('/'));
 }
 
-void TrustTest::desktopOpensOnlyTheThreeAddresses() {
+void TrustTest::onlyTheLinksAskTheDesktop() {
     WindowSet windows;
     QVERIFY(windows.showMain());
     Form1->Oprogramie1Click();
     QVERIFY(QTest::qWaitForWindowExposed(AboutBox));
     // "Reklama" would run the advert modally: the advert is shown on its own
-    // below, and its OK, which closes it, goes last.
-    clickEverything(AboutBox, {AboutBox->BitBtn1});
+    // below, and its OK, which closes it, goes last. What each link opens is
+    // the information windows' test.
+    clickEverything(AboutBox,
+                    QList<QWidget*>{AboutBox->BitBtn1, AboutBox->Label5, AboutBox->Label6});
     AboutBox->hide();
     FormReklama->show();
     QVERIFY(QTest::qWaitForWindowExposed(FormReklama));
-    clickEverything(FormReklama, {FormReklama->BitBtn1});
+    clickEverything(FormReklama, QList<QWidget*>{FormReklama->BitBtn1, FormReklama->Button1,
+                                                 FormReklama->Button2});
     QTest::mouseClick(FormReklama->BitBtn1, Qt::LeftButton);
+    QVERIFY(windows.desktop.opened.isEmpty());
+}
 
-    const QSet<QUrl> fixedAddresses = {
-        QUrl(QStringLiteral("mailto:") + Author::mail),
-        QUrl(QStringLiteral("http://") + Author::firstHost + Author::freewarePage),
-        QUrl(QStringLiteral("http://") + Author::secondHost)};
-    // Four links, one request each, and no other control asks for any.
-    const QSet<QUrl> opened(windows.desktop.opened.cbegin(), windows.desktop.opened.cend());
-    QCOMPARE(opened, fixedAddresses);
-    QCOMPARE(windows.desktop.opened.size(), 4);
-    for (const QUrl& address : fixedAddresses) {
-        QVERIFY2(address.isValid() && (address.scheme() == "mailto" || address.scheme() == "http"),
-                 qPrintable(address.toString()));
-        QVERIFY2(!address.hasQuery() && !address.hasFragment() && address.userInfo().isEmpty(),
-                 qPrintable(address.toString()));
-    }
+// The addresses the links are made from: only mail and web, with nothing
+// that could carry more than the address itself.
+void TrustTest::linkAddressesAreFixedAndPlain_data() {
+    QTest::addColumn<QUrl>("address");
+    QTest::newRow("mail") << QUrl(QStringLiteral("mailto:") + Author::mail);
+    QTest::newRow("first site") << QUrl(QStringLiteral("http://") + Author::firstHost +
+                                        Author::freewarePage);
+    QTest::newRow("second site") << QUrl(QStringLiteral("http://") + Author::secondHost);
+}
+
+void TrustTest::linkAddressesAreFixedAndPlain() {
+    QFETCH(QUrl, address);
+    QVERIFY(address.isValid());
+    QVERIFY(address.scheme() == "mailto" || address.scheme() == "http");
+    QVERIFY(!address.hasQuery() && !address.hasFragment() && address.userInfo().isEmpty());
 }
 
 QTEST_MAIN(TrustTest)

@@ -1,0 +1,73 @@
+// Every input that once crashed or hung a fuzz target, run once through its
+// reader: each is refused now, and quickly.
+#include "platform/BitmapFile.h"
+#include "platform/JpegDecode.h"
+#include "platform/SoundOutput.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QTest>
+
+#include <functional>
+
+namespace {
+using Reader = std::function<bool(const QByteArray&)>;
+
+// The folders of fuzz/regressions, one for each reader.
+const QList<std::pair<QString, Reader>> readers = {
+    {"wav",
+     [](const QByteArray& file) {
+         WavSound sound;
+         return readWav(file, sound);
+     }},
+    {"jpeg", [](const QByteArray& file) { return !decodeJpeg(file).isNull(); }},
+    {"bitmap", [](const QByteArray& file) { return !decodeBitmap(file).isNull(); }},
+};
+
+const QString regressionsDir = QStringLiteral(LUMILAP_TEST_REGRESSIONS_DIR);
+}  // namespace
+
+class FuzzRegressionsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void everyFolderHasItsReader();
+    void findingsAreRefused_data();
+    void findingsAreRefused();
+};
+
+void FuzzRegressionsTest::everyFolderHasItsReader() {
+    const QStringList folders = QDir(regressionsDir).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    QVERIFY2(!folders.isEmpty(), qPrintable(regressionsDir));
+    for (const QString& folder : folders)
+        QVERIFY2(std::any_of(readers.cbegin(), readers.cend(),
+                             [&](const auto& reader) { return reader.first == folder; }),
+                 qPrintable(folder + " has no reader here"));
+}
+
+void FuzzRegressionsTest::findingsAreRefused_data() {
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<QString>("path");
+    for (const auto& [folder, reader] : readers) {
+        QDirIterator files(regressionsDir + '/' + folder, QDir::Files);
+        while (files.hasNext()) {
+            const QString path = files.next();
+            QTest::newRow(qPrintable(folder + '/' + files.fileName())) << folder << path;
+        }
+    }
+}
+
+void FuzzRegressionsTest::findingsAreRefused() {
+    QFETCH(QString, folder);
+    QFETCH(QString, path);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    QVERIFY(!bytes.isEmpty());
+    const auto reader = std::find_if(readers.cbegin(), readers.cend(),
+                                     [&](const auto& entry) { return entry.first == folder; });
+    QVERIFY(!reader->second(bytes));
+}
+
+QTEST_GUILESS_MAIN(FuzzRegressionsTest)
+#include "tst_fuzzregressions.moc"
