@@ -39,14 +39,14 @@ bool TApplication::notify(QObject* receiver, QEvent* event) {
     try {
         return QApplication::notify(receiver, event);
     } catch (const std::exception& error) {
-        ShowException(QString::fromUtf8(error.what()));
+        showException(QString::fromUtf8(error.what()));
     } catch (...) {
-        ShowException(QStringLiteral("Nieznany błąd"));
+        showException(QStringLiteral("Nieznany błąd"));
     }
     return false;
 }
 
-void TApplication::ShowException(const QString& message) {
+void TApplication::showException(const QString& message) {
     boxes_.show(activeWindow(), errorBoxText(message), QStringLiteral("Lumilap"),
                 MessageBoxes::Icon::Stop);
 }

@@ -17,7 +17,7 @@ public:
 
     bool notify(QObject* receiver, QEvent* event) override;
 
-    void ShowException(const QString& message);
+    void showException(const QString& message);
 
 private:
     MessageBoxes& boxes_;
