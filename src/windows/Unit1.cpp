@@ -6,6 +6,7 @@
 #include "Rekl.h"
 #include "platform/AnimatedImage.h"
 #include "platform/Controls.h"
+#include "platform/FileNames.h"
 #include "platform/MessageBoxes.h"
 #include "platform/RandomDraw.h"
 #include "platform/Services.h"
@@ -263,7 +264,7 @@ void TForm1::buildMenus() {
 void TForm1::FormCreate() {
     Wymagane = 20;
     Krok = 10;
-    KatalogGry = QCoreApplication::applicationDirPath() + QLatin1Char('/');
+    KatalogGry = executableFolder();
     Wysokosc = PaintBox1->height();
     Szerokosc = PaintBox1->width();
     PozY = 15;

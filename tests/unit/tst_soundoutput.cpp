@@ -163,6 +163,34 @@ private slots:
         output.play();  // must be harmless without an open device
     }
 
+    // At a rate of a few Hz a device buffer lasts minutes, and closing the
+    // device waits for two of them: no cue has such a rate, so such a file
+    // counts as damaged. Decoding needs no device.
+    void acceptsOnlyTheRatesOfSoundCues_data() {
+        QTest::addColumn<quint32>("rate");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("1 Hz") << 1u << false;
+        QTest::newRow("8 Hz") << 8u << false;
+        QTest::newRow("100 Hz") << 100u << false;
+        QTest::newRow("3999 Hz") << 3999u << false;
+        QTest::newRow("4000 Hz") << 4000u << true;
+        QTest::newRow("8000 Hz") << 8000u << true;
+        QTest::newRow("192000 Hz") << 192000u << true;
+        QTest::newRow("192001 Hz") << 192001u << false;
+        QTest::newRow("2^31 Hz") << 0x80000000u << false;
+    }
+
+    void acceptsOnlyTheRatesOfSoundCues() {
+        QFETCH(quint32, rate);
+        QFETCH(bool, accepted);
+        // Two frames of 16-bit mono: 48 bytes in all.
+        const QByteArray file = wavHeader({1, rate, 16}, 4) + QByteArray("\x00\x10\x00\xf0", 4);
+        QCOMPARE(file.size(), 48);
+        WavSound sound;
+        QCOMPARE(readWav(file, sound), accepted);
+        QCOMPARE(sound.frequency, accepted ? int(rate) : 0);
+    }
+
     void opensValidFiles_data() {
         QTest::addColumn<QString>("path");
         QTest::newRow("16-bit mono 22050 Hz") << validPath_;
