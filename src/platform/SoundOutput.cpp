@@ -13,13 +13,6 @@ namespace {
 // them and is not worth reading.
 constexpr qint64 kMaxWavFileBytes = 64 * 1024 * 1024;
 
-// Sample rates of sound cues: from the telephone's 8000 Hz down to half of
-// it, up to what sound cards play. Outside them a file is damaged: at a
-// rate of a few Hz a device buffer lasts minutes, and closing the device
-// waits for two of them.
-constexpr int kLowestRate = 4000;
-constexpr int kHighestRate = 192000;
-
 // Sample frames per device buffer: small, so a cue starts without a
 // noticeable delay after the key press. Closing a device also waits two
 // buffers for the sound to drain: at lower rates fewer frames keep each
@@ -108,8 +101,8 @@ bool decodeWav(const SdlFunctions& sdl, const QByteArray& file, WavSound& sound)
         sound.samples = QByteArray(reinterpret_cast<const char*>(samples), length);
     }
     sdl.FreeWAV(samples);
-    if (sound.samples.isEmpty() || !holdsWholeFrames(sound) || sound.frequency < kLowestRate ||
-        sound.frequency > kHighestRate) {
+    if (sound.samples.isEmpty() || !holdsWholeFrames(sound) || sound.frequency < lowestCueRate ||
+        sound.frequency > highestCueRate) {
         sound = {};
         return false;
     }

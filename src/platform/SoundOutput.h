@@ -21,6 +21,13 @@ struct WavSound {
     QByteArray samples;
 };
 
+// The sample rates of sound cues, from half the telephone's 8000 Hz up to
+// what sound cards play. Outside them a file counts as damaged: at a rate of
+// a few Hz a device buffer lasts minutes, and closing the device waits for
+// two of them.
+constexpr int lowestCueRate = 4000;
+constexpr int highestCueRate = 192000;
+
 // Checks and decodes a whole WAV file held in memory with SdlLibrary::system();
 // needs no sound device. False when the file is empty, truncated, damaged,
 // not a WAV, holds no sound or has a sample rate no cue has (a damaged cue
