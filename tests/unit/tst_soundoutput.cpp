@@ -1,5 +1,6 @@
 #include <QBuffer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QRandomGenerator>
@@ -13,6 +14,11 @@
 
 #include "platform/SdlLibrary.h"
 #include "platform/SoundOutput.h"
+#include "platform/WorkerThread.h"
+
+#include <atomic>
+#include <chrono>
+#include <future>
 
 // Whether a cue can be heard depends on the machine: without a sound server
 // (as in CI) a valid cue cannot open and those tests skip. Where a server is
@@ -284,6 +290,35 @@ private slots:
             QVERIFY(!output.open(validPath_));
         }
         QVERIFY(!notSdl.functions());
+    }
+
+    // What the sound server's calls run on: a call that hangs costs the
+    // caller its bound once, the calls after it nothing at all, and no
+    // second thread; once it returns, its late part runs and calls run again.
+    void workerThreadWaitsABoundedTimeOnly() {
+        using namespace std::chrono_literals;
+        WorkerThread worker;
+        std::promise<void> answer;
+        std::shared_future<void> answered = answer.get_future().share();
+        std::atomic<int> ran{0};
+        std::atomic<bool> lateRan{false};
+
+        QVERIFY(worker.run([&] { ++ran; }, {}, 1000ms));
+        QCOMPARE(ran.load(), 1);
+        QElapsedTimer waited;
+        waited.start();
+        QVERIFY(!worker.run([answered] { answered.wait(); }, [&] { lateRan = true; }, 100ms));
+        QVERIFY(waited.elapsed() >= 100);
+        waited.restart();
+        QVERIFY(!worker.run([&] { ++ran; }, {}, 1000ms));
+        QVERIFY(waited.elapsed() < 500);  // far less than the bound of 1000 ms
+        QCOMPARE(ran.load(), 1);
+        QVERIFY(!lateRan);
+
+        answer.set_value();
+        QVERIFY(QTest::qWaitFor([&] { return worker.run([&] { ++ran; }, {}, 1000ms); }));
+        QVERIFY(lateRan);
+        QCOMPARE(ran.load(), 2);
     }
 
 private:
