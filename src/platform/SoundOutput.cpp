@@ -180,9 +180,11 @@ bool SdlSoundOutput::open(const QString& wavPath) {
     }
     if (reuseDeviceFor(next))
         return true;
+    // Set once, before the server's thread starts.
+    if (!server_->sdl)
+        server_->sdl = loaded;
     // The previous cue's device is closed and the new one opened in one go:
     // the game waits once for both.
-    server_->sdl = loaded;
     const SDL_AudioDeviceID previous = std::exchange(device_, 0);
     sound_ = {};
     const auto opened = std::make_shared<SDL_AudioDeviceID>(0);
