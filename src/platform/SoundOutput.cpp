@@ -1,6 +1,7 @@
 #include "SoundOutput.h"
 
 #include <algorithm>
+#include <functional>
 #include <utility>
 
 #include <QtEndian>
@@ -153,6 +154,19 @@ struct SdlSoundOutput::Server {
     }
 };
 
+namespace {
+// A call for the server's thread. SDL keeps an error message for each thread
+// that meets an error, and frees it only for the threads it starts itself:
+// freed here after each call.
+std::function<void()> onServer(const std::shared_ptr<SdlSoundOutput::Server>& server,
+                               std::function<void(SdlSoundOutput::Server&)> call) {
+    return [server, call = std::move(call)] {
+        call(*server);
+        server->sdl->TLSCleanup();
+    };
+}
+}  // namespace
+
 SdlSoundOutput::SdlSoundOutput() : SdlSoundOutput(SdlLibrary::system()) {}
 
 SdlSoundOutput::SdlSoundOutput(SdlLibrary& library)
@@ -162,12 +176,12 @@ SdlSoundOutput::~SdlSoundOutput() {
     if (!server_->sdl)
         return;  // no cue ever reached the server
     const SDL_AudioDeviceID device = std::exchange(device_, 0);
-    serverThread_.run(
-        [server = server_, device] {
-            server->closeDevice(device);
-            server->shutDown();
-        },
-        {}, serverWait);
+    serverThread_.run(onServer(server_,
+                               [device](Server& server) {
+                                   server.closeDevice(device);
+                                   server.shutDown();
+                               }),
+                      {}, serverWait);
 }
 
 bool SdlSoundOutput::open(const QString& wavPath) {
@@ -189,12 +203,13 @@ bool SdlSoundOutput::open(const QString& wavPath) {
     sound_ = {};
     const auto opened = std::make_shared<SDL_AudioDeviceID>(0);
     const bool answered = serverThread_.run(
-        [server = server_, previous, wanted = deviceSpecFor(next), opened] {
-            server->closeDevice(previous);
-            *opened = server->openDevice(wanted);
-        },
+        onServer(server_,
+                 [previous, wanted = deviceSpecFor(next), opened](Server& server) {
+                     server.closeDevice(previous);
+                     *opened = server.openDevice(wanted);
+                 }),
         // The game went on without this device: nobody will play through it.
-        [server = server_, opened] { server->closeDevice(*opened); }, serverWait);
+        onServer(server_, [opened](Server& server) { server.closeDevice(*opened); }), serverWait);
     if (!answered || *opened == 0)
         return false;
     device_ = *opened;
@@ -253,6 +268,7 @@ void SdlSoundOutput::closeDevice() {
     sound_ = {};
     const SDL_AudioDeviceID device = std::exchange(device_, 0);
     if (device != 0)
-        serverThread_.run([server = server_, device] { server->closeDevice(device); }, {},
-                          serverWait);
+        serverThread_.run(
+            onServer(server_, [device](Server& server) { server.closeDevice(device); }), {},
+            serverWait);
 }
