@@ -5,7 +5,8 @@
 //   lumilap_bench idle SECONDS   the timers and animations run on their own
 //   lumilap_bench keys N         arrow keys, each with the repaint it causes
 //   lumilap_bench squarekeys N   the same with the square vehicle
-//   lumilap_bench tick N         clock ticks from half the goal on
+//   lumilap_bench tick N         clock ticks from half the goal on, also
+//                                with a large cloud file (36 MB) beside the game
 //   lumilap_bench reset N        background resets under the night sky
 //
 // Each prints "name=value" lines: times per call are medians in
@@ -26,6 +27,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDateTime>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QKeyEvent>
@@ -35,6 +37,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QtEndian>
 
 #include <algorithm>
 #include <cstdio>
@@ -229,6 +232,50 @@ void keepClockRunning() {
     Form1->ProgressBar1->setPosition(110);
 }
 
+// 3500 x 3500 pixels of 24 bits: 36.8 MB.
+constexpr QSize largeClouds(3500, 3500);
+
+template <typename T>
+void appendLittleEndian(QByteArray& out, T value) {
+    const T le = qToLittleEndian(value);
+    out.append(reinterpret_cast<const char*>(&le), sizeof le);
+}
+
+// An uncompressed 24-bit Windows bitmap of one colour, written row by row.
+bool writeLargeBitmap(const QString& path, QSize size) {
+    const quint32 rowBytes = (quint32(size.width()) * 3 + 3) / 4 * 4;
+    const quint32 pixelBytes = rowBytes * quint32(size.height());
+    QByteArray header("BM");
+    appendLittleEndian<quint32>(header, 54 + pixelBytes);
+    appendLittleEndian<quint32>(header, 0);
+    appendLittleEndian<quint32>(header, 54);
+    appendLittleEndian<quint32>(header, 40);
+    appendLittleEndian<qint32>(header, size.width());
+    appendLittleEndian<qint32>(header, size.height());
+    appendLittleEndian<quint16>(header, 1);
+    appendLittleEndian<quint16>(header, 24);
+    for (int i = 0; i < 6; ++i)
+        appendLittleEndian<quint32>(header, 0);
+    QByteArray row;
+    for (int x = 0; x < size.width(); ++x)
+        row.append("\xf0\xd0\xc0", 3);
+    row.resize(rowBytes, '\0');
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(header) != header.size())
+        return false;
+    for (int y = 0; y < size.height(); ++y)
+        if (file.write(row) != row.size())
+            return false;
+    return true;
+}
+
+bool ageFile(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadWrite) &&
+           file.setFileTime(QDateTime::currentDateTime().addSecs(-3600),
+                            QFileDevice::FileModificationTime);
+}
+
 int runTick(int n, const QString& gameDir) {
     setAnimations(false);
     parkVehicle();
@@ -260,6 +307,16 @@ int runTick(int n, const QString& gameDir) {
         file.write(clouds);
     };
     measure("tick_newfile", std::min(n, 50), changeClouds, tick);
+
+    // A large cloud file that has lain beside the game for an hour: each
+    // tick from half the goal on puts it on the board.
+    const QString path = gameDir + QStringLiteral("/Chmury.bmp");
+    if (!writeLargeBitmap(path, largeClouds) || !ageFile(path)) {
+        std::fprintf(stderr, "cannot write the large cloud file\n");
+        return 1;
+    }
+    std::printf("large_clouds_mb=%.1f\n", double(QFile(path).size()) / (1024 * 1024));
+    measure("tick_largefile", std::min(n, 20), keepClockRunning, tick);
     return 0;
 }
 
@@ -290,10 +347,13 @@ int main(int argc, char** argv) {
     Form1->Timer1->stop();
     Form1->Timer2->stop();
 
-    // A game folder of its own, with the clouds, which "tick" rewrites.
+    // A game folder of its own, with the clouds, which "tick" rewrites. They
+    // have lain there for an hour, as beside an installed game: a file
+    // changed seconds ago is decoded again at every tick until it settles.
     QTemporaryDir gameDir;
     QFile::copy(QStringLiteral(LUMILAP_BENCH_GAME_DIR "/Chmury.bmp"),
                 gameDir.filePath(QStringLiteral("Chmury.bmp")));
+    ageFile(gameDir.filePath(QStringLiteral("Chmury.bmp")));
     KatalogGry = gameDir.path() + QLatin1Char('/');
 
     PaintCounter counter;

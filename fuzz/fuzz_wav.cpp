@@ -1,6 +1,6 @@
 // Any bytes as a sound cue: readWav, the part of opening a cue that needs
-// no device, refuses them or gives whole sample frames the device can take;
-// never a crash, a hang or a leak.
+// no device, refuses them or gives whole sample frames at a cue's rate that
+// the device can take; never a crash, a hang or a leak.
 #include "platform/SoundOutput.h"
 
 #include <SDL.h>
@@ -17,8 +17,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!read)
         return 0;
     const qsizetype frameBytes = SDL_AUDIO_BITSIZE(sound.format) / 8 * sound.channels;
-    if (sound.frequency <= 0 || frameBytes <= 0 || sound.samples.isEmpty() ||
-        sound.samples.size() % frameBytes != 0)
+    if (sound.frequency < lowestCueRate || sound.frequency > highestCueRate || frameBytes <= 0 ||
+        sound.samples.isEmpty() || sound.samples.size() % frameBytes != 0)
         std::abort();
     return 0;
 }

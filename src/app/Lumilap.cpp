@@ -11,10 +11,20 @@
 #include <QFont>
 #include <QIcon>
 
+#include <algorithm>
 #include <exception>
 
+namespace {
+// The program reads no command line, and Qt is handed none either: it would
+// act on its own options (-stylesheet FILE, -reverse, -platform ...).
+int& programNameOnly(int& argc) {
+    argc = std::min(argc, 1);
+    return argc;
+}
+}  // namespace
+
 TApplication::TApplication(int& argc, char** argv, MessageBoxes& boxes)
-    : QApplication(argc, argv), boxes_(boxes) {
+    : QApplication(programNameOnly(argc), argv), boxes_(boxes) {
     setApplicationName(QStringLiteral("Lumilap"));
     // Lets the desktop match the windows to the menu entry and its icon.
     setDesktopFileName(QStringLiteral("org.example.Lumilap"));

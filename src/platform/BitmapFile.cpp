@@ -1,23 +1,29 @@
 #include "BitmapFile.h"
 
-#include <QFile>
-#include <QFileInfo>
+#include <QImageReader>
 
-#include <cstdlib>
 #include <limits>
 
 namespace {
-// Larger files are not read at all: Qt refuses to decode pictures of this
-// size anyway.
-constexpr qint64 largestFile = 256 * 1024 * 1024;
-}  // namespace
+// Larger files are not read at all: the picture of an uncompressed bitmap
+// takes at least as many bytes as its file, and Qt refuses to decode
+// pictures beyond its allocation limit.
+qint64 largestFile() {
+    constexpr qint64 unlimited = 256;  // MB, where Qt sets no limit
+    const int limit = QImageReader::allocationLimit();
+    return qint64(limit > 0 ? limit : unlimited) * 1024 * 1024;
+}
 
-namespace {
 quint32 littleEndian(const QByteArray& bytes, qsizetype at, int size) {
     quint32 value = 0;
     for (int i = size - 1; i >= 0; --i)
         value = (value << 8) | static_cast<quint8>(bytes.at(at + i));
     return value;
+}
+
+// -2^31 included, which has no positive counterpart as an int.
+quint64 magnitude(qint32 value) {
+    return value < 0 ? quint64(-qint64(value)) : quint64(value);
 }
 
 // Qt's reader shows what it has of a file cut short; a bitmap whose pixels
@@ -36,8 +42,9 @@ bool holdsAllItsPixels(const QByteArray& bytes) {
     } else {
         if (bytes.size() < fileHeader + 40)
             return false;
-        width = static_cast<quint64>(std::abs(static_cast<qint32>(littleEndian(bytes, 18, 4))));
-        height = static_cast<quint64>(std::abs(static_cast<qint32>(littleEndian(bytes, 22, 4))));
+        // Signed: a negative height stands for rows stored top down.
+        width = magnitude(static_cast<qint32>(littleEndian(bytes, 18, 4)));
+        height = magnitude(static_cast<qint32>(littleEndian(bytes, 22, 4)));
         bitsPerPixel = littleEndian(bytes, 28, 2);
         compression = littleEndian(bytes, 30, 4);
         imageSize = littleEndian(bytes, 34, 4);
@@ -58,20 +65,20 @@ QImage decodeBitmap(const QByteArray& bytes) {
     QImage picture;
     if (!picture.loadFromData(bytes, "BMP"))
         return {};
+    // The clouds are a background: the colours as stored, drawn opaque, as
+    // Windows shows a 32-bit bitmap whatever its fourth byte says.
+    if (picture.hasAlphaChannel())
+        picture = picture.convertToFormat(QImage::Format_RGB32);
     return picture;
 }
 
 QImage BitmapFile::read(const QString& path) {
-    // Only a regular file: opening a pipe or a device could block the game.
-    if (!QFileInfo(path).isFile())
+    RegularFile file(path);
+    if (!file.isOpen())
         return {};
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > largestFile)
-        return {};
-    const QByteArray bytes = file.readAll();
-    if (bytes != lastBytes_ || lastBytes_.isNull()) {
-        lastPicture_ = decodeBitmap(bytes);
-        lastBytes_ = bytes;
+    if (!last_.stillFits(file)) {
+        const QByteArray bytes = file.readAll(largestFile());
+        last_ = {file.version(), file.isSettled(), bytes.isNull() ? QImage() : decodeBitmap(bytes)};
     }
-    return lastPicture_;
+    return last_.contents;
 }

@@ -23,7 +23,8 @@
     X(GetAudioDeviceStatus)      \
     X(QueueAudio)                \
     X(ClearQueuedAudio)          \
-    X(PauseAudioDevice)
+    X(PauseAudioDevice)          \
+    X(TLSCleanup)
 
 // The functions, resolved from the loaded library.
 struct SdlFunctions {

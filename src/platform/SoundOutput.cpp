@@ -1,9 +1,9 @@
 #include "SoundOutput.h"
 
+#include <algorithm>
+#include <functional>
 #include <utility>
 
-#include <QFile>
-#include <QFileInfo>
 #include <QtEndian>
 
 #include "SdlLibrary.h"
@@ -16,8 +16,20 @@ constexpr qint64 kMaxWavFileBytes = 64 * 1024 * 1024;
 
 // Sample frames per device buffer: small, so a cue starts without a
 // noticeable delay after the key press. Closing a device also waits two
-// buffers (about 46 ms at 22050 Hz) for the sound to drain.
+// buffers for the sound to drain: at lower rates fewer frames keep each
+// buffer within some 25 ms.
 constexpr Uint16 kDeviceBufferFrames = 512;
+constexpr int kBuffersPerSecond = 40;
+
+Uint16 deviceBufferFrames(int rate) {
+    Uint16 frames = kDeviceBufferFrames;
+    while (frames > 16 && frames > rate / kBuffersPerSecond)
+        frames /= 2;
+    return frames;
+}
+
+// The decoded cue files kept, enough for the game's three.
+constexpr qsizetype kDecodedCuesKept = 3;
 
 void setWavHints(const SdlFunctions& sdl) {
     // By default SDL plays whatever it can of a damaged WAV; a damaged cue
@@ -27,17 +39,6 @@ void setWavHints(const SdlFunctions& sdl) {
     sdl.SetHint(SDL_HINT_WAVE_TRUNCATION, "verystrict");
     sdl.SetHint(SDL_HINT_WAVE_RIFF_CHUNK_SIZE, "force");
     sdl.SetHint(SDL_HINT_WAVE_FACT_CHUNK, "strict");
-}
-
-// The whole file; empty when it is missing, not a regular file (a pipe or a
-// device could block the game) or far too big for a cue.
-QByteArray readCueFile(const QString& path) {
-    if (!QFileInfo(path).isFile())
-        return {};
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxWavFileBytes)
-        return {};
-    return file.readAll();
 }
 
 // SDL allocates what a chunk declares before it reads the chunk, so a file
@@ -72,15 +73,14 @@ bool isRealAudioDriver(const char* name) {
     return name && qstrcmp(name, "dummy") != 0 && qstrcmp(name, "disk") != 0;
 }
 
-SDL_AudioDeviceID openDeviceFor(const SdlFunctions& sdl, const WavSound& sound) {
+SDL_AudioSpec deviceSpecFor(const WavSound& sound) {
     SDL_AudioSpec wanted{};
     wanted.freq = sound.frequency;
     wanted.format = sound.format;
     wanted.channels = sound.channels;
-    wanted.samples = kDeviceBufferFrames;
+    wanted.samples = deviceBufferFrames(sound.frequency);
     wanted.callback = nullptr;  // fed with SDL_QueueAudio
-    // No allowed changes: SDL converts the cue to whatever the device takes.
-    return sdl.OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
+    return wanted;
 }
 
 bool decodeWav(const SdlFunctions& sdl, const QByteArray& file, WavSound& sound) {
@@ -102,7 +102,8 @@ bool decodeWav(const SdlFunctions& sdl, const QByteArray& file, WavSound& sound)
         sound.samples = QByteArray(reinterpret_cast<const char*>(samples), length);
     }
     sdl.FreeWAV(samples);
-    if (sound.samples.isEmpty() || !holdsWholeFrames(sound)) {
+    if (sound.samples.isEmpty() || !holdsWholeFrames(sound) || sound.frequency < lowestCueRate ||
+        sound.frequency > highestCueRate) {
         sound = {};
         return false;
     }
@@ -117,34 +118,122 @@ bool readWav(const QByteArray& file, WavSound& sound) {
     return sdl && decodeWav(*sdl, file, sound);
 }
 
+// The audio subsystem as the server's thread sees it. Only that thread
+// touches it, one call at a time.
+struct SdlSoundOutput::Server {
+    const SdlFunctions* sdl = nullptr;
+    bool initialised = false;
+
+    // Connects to the server at the first device; 0 when no device opens,
+    // and then the next one connects afresh.
+    SDL_AudioDeviceID openDevice(const SDL_AudioSpec& wanted) {
+        if (!initialised) {
+            // Otherwise SDL takes over SIGINT and SIGTERM, and the program
+            // could no longer be stopped the usual way.
+            sdl->SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+            initialised = sdl->InitSubSystem(SDL_INIT_AUDIO) == 0;
+        }
+        SDL_AudioDeviceID device = 0;
+        // No allowed changes: SDL converts the cue to whatever the device takes.
+        if (initialised && isRealAudioDriver(sdl->GetCurrentAudioDriver()))
+            device = sdl->OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
+        if (device == 0)
+            shutDown();
+        return device;
+    }
+
+    void closeDevice(SDL_AudioDeviceID device) {
+        if (device != 0)
+            sdl->CloseAudioDevice(device);  // cuts the sound off at once
+    }
+
+    void shutDown() {
+        if (initialised)
+            sdl->QuitSubSystem(SDL_INIT_AUDIO);
+        initialised = false;
+    }
+};
+
+namespace {
+// A call for the server's thread. SDL keeps an error message for each thread
+// that meets an error, and frees it only for the threads it starts itself:
+// freed here after each call.
+std::function<void()> onServer(const std::shared_ptr<SdlSoundOutput::Server>& server,
+                               std::function<void(SdlSoundOutput::Server&)> call) {
+    return [server, call = std::move(call)] {
+        call(*server);
+        server->sdl->TLSCleanup();
+    };
+}
+}  // namespace
+
 SdlSoundOutput::SdlSoundOutput() : SdlSoundOutput(SdlLibrary::system()) {}
 
-SdlSoundOutput::SdlSoundOutput(SdlLibrary& library) : library_(library) {}
+SdlSoundOutput::SdlSoundOutput(SdlLibrary& library)
+    : library_(library), server_(std::make_shared<Server>()) {}
 
 SdlSoundOutput::~SdlSoundOutput() {
-    shutDown();
+    if (!server_->sdl)
+        return;  // no cue ever reached the server
+    const SDL_AudioDeviceID device = std::exchange(device_, 0);
+    serverThread_.run(onServer(server_,
+                               [device](Server& server) {
+                                   server.closeDevice(device);
+                                   server.shutDown();
+                               }),
+                      {}, serverWait);
 }
 
 bool SdlSoundOutput::open(const QString& wavPath) {
     // The first cue loads SDL.
     const SdlFunctions* loaded = library_.functions();
     WavSound next;
-    if (!loaded || !decodeWav(*loaded, readCueFile(wavPath), next)) {
+    if (!loaded || !readCue(wavPath, next)) {
         closeDevice();
         return false;
     }
     if (reuseDeviceFor(next))
         return true;
-    closeDevice();
+    // Set once, before the server's thread starts.
+    if (!server_->sdl)
+        server_->sdl = loaded;
+    // The previous cue's device is closed and the new one opened in one go:
+    // the game waits once for both.
+    const SDL_AudioDeviceID previous = std::exchange(device_, 0);
+    sound_ = {};
+    const auto opened = std::make_shared<SDL_AudioDeviceID>(0);
+    const bool answered = serverThread_.run(
+        onServer(server_,
+                 [previous, wanted = deviceSpecFor(next), opened](Server& server) {
+                     server.closeDevice(previous);
+                     *opened = server.openDevice(wanted);
+                 }),
+        // The game went on without this device: nobody will play through it.
+        onServer(server_, [opened](Server& server) { server.closeDevice(*opened); }), serverWait);
+    if (!answered || *opened == 0)
+        return false;
+    device_ = *opened;
     sound_ = std::move(next);
-    if (startAudio())
-        device_ = openDeviceFor(sdl(), sound_);
-    if (device_ != 0)
-        return true;
-    // The sound server may be gone: connect afresh at the next cue, so sound
-    // comes back once the server does.
-    shutDown();
-    return false;
+    return true;
+}
+
+bool SdlSoundOutput::readCue(const QString& path, WavSound& sound) {
+    RegularFile file(path);
+    if (!file.isOpen())
+        return false;
+    const auto known = std::find_if(cues_.begin(), cues_.end(),
+                                    [&](const DecodedCue& cue) { return cue.path == path; });
+    if (known != cues_.end() && known->sound.stillFits(file)) {
+        sound = known->sound.contents;
+        return known->valid;
+    }
+    if (known != cues_.end())
+        cues_.erase(known);
+    const bool valid = decodeWav(sdl(), file.readAll(kMaxWavFileBytes), sound);
+    cues_.prepend({path, {file.version(), file.isSettled(), sound}, valid});
+    if (cues_.size() > kDecodedCuesKept)
+        cues_.removeLast();
+    return valid;
 }
 
 bool SdlSoundOutput::reuseDeviceFor(WavSound& next) {
@@ -175,26 +264,11 @@ const SdlFunctions& SdlSoundOutput::sdl() const {
     return *library_.functions();
 }
 
-bool SdlSoundOutput::startAudio() {
-    if (!initialised_) {
-        // Otherwise SDL takes over SIGINT and SIGTERM, and the program could
-        // no longer be stopped the usual way.
-        sdl().SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-        initialised_ = sdl().InitSubSystem(SDL_INIT_AUDIO) == 0;
-    }
-    return initialised_ && isRealAudioDriver(sdl().GetCurrentAudioDriver());
-}
-
 void SdlSoundOutput::closeDevice() {
-    if (device_ != 0)
-        sdl().CloseAudioDevice(device_);  // cuts the sound off at once
-    device_ = 0;
     sound_ = {};
-}
-
-void SdlSoundOutput::shutDown() {
-    closeDevice();
-    if (initialised_)
-        sdl().QuitSubSystem(SDL_INIT_AUDIO);
-    initialised_ = false;
+    const SDL_AudioDeviceID device = std::exchange(device_, 0);
+    if (device != 0)
+        serverThread_.run(
+            onServer(server_, [device](Server& server) { server.closeDevice(device); }), {},
+            serverWait);
 }

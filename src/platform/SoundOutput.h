@@ -1,7 +1,13 @@
 #pragma once
 
+#include "RegularFile.h"
+#include "WorkerThread.h"
+
 #include <QByteArray>
+#include <QList>
 #include <QString>
+
+#include <memory>
 
 class SdlLibrary;
 struct SdlFunctions;
@@ -15,10 +21,17 @@ struct WavSound {
     QByteArray samples;
 };
 
+// The sample rates of sound cues, from half the telephone's 8000 Hz up to
+// what sound cards play. Outside them a file counts as damaged: at a rate of
+// a few Hz a device buffer lasts minutes, and closing the device waits for
+// two of them.
+constexpr int lowestCueRate = 4000;
+constexpr int highestCueRate = 192000;
+
 // Checks and decodes a whole WAV file held in memory with SdlLibrary::system();
 // needs no sound device. False when the file is empty, truncated, damaged,
-// not a WAV or holds no sound (a damaged cue fails like a missing one), or
-// when SDL cannot be loaded.
+// not a WAV, holds no sound or has a sample rate no cue has (a damaged cue
+// fails like a missing one), or when SDL cannot be loaded.
 bool readWav(const QByteArray& file, WavSound& sound);
 
 // The sound device the game plays its cues through. One cue at a time:
@@ -42,6 +55,12 @@ public:
 // cue connects afresh and sound comes back once the server does. SDL is
 // loaded at the first cue; without it every cue fails like one without a
 // device.
+//
+// Whatever reaches the sound server (connecting, opening and closing a
+// device) runs on a thread of its own, waited for a short time only: a
+// server that does not answer fails the cue instead of freezing the game,
+// and the cues after it fail at once until that server answers again. A cue
+// file is read and decoded again only once it has changed.
 class SdlSoundOutput final : public SoundOutput {
 public:
     SdlSoundOutput();  // through SdlLibrary::system()
@@ -53,18 +72,30 @@ public:
     bool open(const QString& wavPath) override;
     void play() override;
 
+    // The longest the game waits for the sound server at a cue.
+    static constexpr std::chrono::milliseconds serverWait{400};
+
+    struct Server;  // what the server's thread works with
+
 private:
+    struct DecodedCue {
+        QString path;
+        MadeFromFile<WavSound> sound;
+        bool valid = false;
+    };
+
     // Only once open() has loaded the library.
     const SdlFunctions& sdl() const;
-    bool startAudio();
+    bool readCue(const QString& path, WavSound& sound);
     bool reuseDeviceFor(WavSound& next);
     void closeDevice();
-    void shutDown();
 
     SdlLibrary& library_;
+    std::shared_ptr<Server> server_;
+    WorkerThread serverThread_;
     unsigned device_ = 0;  // SDL_AudioDeviceID; 0 while none is open
-    bool initialised_ = false;
     WavSound sound_;
+    QList<DecodedCue> cues_;  // the last few cue files, newest first
 };
 
 // The media player of the main window: one file name, one open device.

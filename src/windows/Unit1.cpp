@@ -6,6 +6,7 @@
 #include "Rekl.h"
 #include "platform/AccessKeys.h"
 #include "platform/AnimatedImage.h"
+#include "platform/FileNames.h"
 #include "platform/Image.h"
 #include "platform/Label.h"
 #include "platform/LayoutHelpers.h"
@@ -209,7 +210,7 @@ void TForm1::buildMenus() {
 void TForm1::FormCreate() {
     Wymagane = 20;
     Krok = 10;
-    KatalogGry = QCoreApplication::applicationDirPath() + QLatin1Char('/');
+    KatalogGry = executableFolder();
     Wysokosc = PaintBox1->height();
     Szerokosc = PaintBox1->width();
     PozY = 15;

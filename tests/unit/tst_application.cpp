@@ -36,6 +36,7 @@ private slots:
     void anErrorInAHandlerIsShownAndTheLoopGoesOn();
     void theProgramEnds_data();
     void theProgramEnds();
+    void qtOptionsOnTheCommandLineAreIgnored();
 };
 
 void ApplicationTest::errorBoxAddsAFullStop_data() {
@@ -113,8 +114,22 @@ void ApplicationTest::theProgramEnds() {
     QCOMPARE(QCoreApplication::exec(), 0);
 }
 
+void ApplicationTest::qtOptionsOnTheCommandLineAreIgnored() {
+    // main() below starts the application as "tst_application -reverse
+    // -stylesheet FILE": neither mirrors nor restyles the windows.
+    QCOMPARE(QGuiApplication::layoutDirection(), Qt::LeftToRight);
+    QCOMPARE(qApp->styleSheet(), QString());
+    QCOMPARE(QCoreApplication::arguments().size(), 1);
+}
+
 int main(int argc, char** argv) {
-    TApplication application(argc, argv, applicationBoxes);
+    // Qt's own options, as anyone may put them after the launcher's name.
+    char reverse[] = "-reverse";
+    char stylesheet[] = "-stylesheet";
+    char file[] = "/tmp/lumilap-restyled.qss";
+    char* options[] = {argv[0], reverse, stylesheet, file, nullptr};
+    int optionCount = 4;
+    TApplication application(optionCount, options, applicationBoxes);
     ApplicationTest test;
     return QTest::qExec(&test, argc, argv);
 }

@@ -1,5 +1,6 @@
 // Every input that once crashed or hung a fuzz target, run once through its
-// reader: each is refused now, and quickly.
+// reader: each is now refused, or read as the reader promises (as its fuzz
+// target checks).
 #include "platform/BitmapFile.h"
 #include "platform/JpegDecode.h"
 #include "platform/SoundOutput.h"
@@ -12,6 +13,7 @@
 #include <functional>
 
 namespace {
+// True when the reader handled the file soundly.
 using Reader = std::function<bool(const QByteArray&)>;
 
 // The folders of fuzz/regressions, one for each reader.
@@ -19,10 +21,15 @@ const QList<std::pair<QString, Reader>> readers = {
     {"wav",
      [](const QByteArray& file) {
          WavSound sound;
-         return readWav(file, sound);
+         return !readWav(file, sound);
      }},
-    {"jpeg", [](const QByteArray& file) { return !decodeJpeg(file).isNull(); }},
-    {"bitmap", [](const QByteArray& file) { return !decodeBitmap(file).isNull(); }},
+    {"jpeg", [](const QByteArray& file) { return decodeJpeg(file).isNull(); }},
+    // The clouds are a background: a picture read is opaque.
+    {"bitmap",
+     [](const QByteArray& file) {
+         const QImage picture = decodeBitmap(file);
+         return picture.isNull() || !picture.hasAlphaChannel();
+     }},
 };
 
 const QString regressionsDir = QStringLiteral(LUMILAP_TEST_REGRESSIONS_DIR);
@@ -32,8 +39,8 @@ class FuzzRegressionsTest : public QObject {
     Q_OBJECT
 private slots:
     void everyFolderHasItsReader();
-    void findingsAreRefused_data();
-    void findingsAreRefused();
+    void findingsAreHandled_data();
+    void findingsAreHandled();
 };
 
 void FuzzRegressionsTest::everyFolderHasItsReader() {
@@ -45,7 +52,7 @@ void FuzzRegressionsTest::everyFolderHasItsReader() {
                  qPrintable(folder + " has no reader here"));
 }
 
-void FuzzRegressionsTest::findingsAreRefused_data() {
+void FuzzRegressionsTest::findingsAreHandled_data() {
     QTest::addColumn<QString>("folder");
     QTest::addColumn<QString>("path");
     for (const auto& [folder, reader] : readers) {
@@ -57,7 +64,7 @@ void FuzzRegressionsTest::findingsAreRefused_data() {
     }
 }
 
-void FuzzRegressionsTest::findingsAreRefused() {
+void FuzzRegressionsTest::findingsAreHandled() {
     QFETCH(QString, folder);
     QFETCH(QString, path);
     QFile file(path);
@@ -66,7 +73,7 @@ void FuzzRegressionsTest::findingsAreRefused() {
     QVERIFY(!bytes.isEmpty());
     const auto reader = std::find_if(readers.cbegin(), readers.cend(),
                                      [&](const auto& entry) { return entry.first == folder; });
-    QVERIFY(!reader->second(bytes));
+    QVERIFY(reader->second(bytes));
 }
 
 QTEST_GUILESS_MAIN(FuzzRegressionsTest)

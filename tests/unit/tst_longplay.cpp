@@ -8,6 +8,7 @@
 #include "platform/ProgressBar.h"
 #include "windows/Unit1.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QLabel>
 #include <QMap>
@@ -140,6 +141,7 @@ class LongPlayTest : public QObject {
 private slots:
     void hundredThousandKeysKeepTheRules();
     void cloudFileIsFollowedAtEveryTick();
+    void cloudFileIsDecodedAgainOnlyOnceChanged();
     void realSoundComesBackWithItsFile();
 };
 
@@ -271,6 +273,45 @@ void LongPlayTest::cloudFileIsFollowedAtEveryTick() {
             QVERIFY2(shown == Form1->ImageNoc->picture(), step.what);
     }
     QVERIFY(gameClock() > 100);
+}
+
+void LongPlayTest::cloudFileIsDecodedAgainOnlyOnceChanged() {
+    WindowSet windows;
+    QVERIFY(windows.showMain());
+    PozX = 600;
+    PozY = 300;
+    Form1->Label1Click();
+    Zebrane = 10;
+    const QString path = windows.gameDir() + "/Chmury.bmp";
+    // Overwrites the file where it stands (same file, same size), as last
+    // modified at `modified`.
+    const auto overwrite = [&](const QColor& sky, const QDateTime& modified) {
+        QFile file(path);
+        return file.open(QIODevice::ReadWrite) && file.write(bitmapOf(sky)) > 0 && file.flush() &&
+               file.setFileTime(modified, QFileDevice::FileModificationTime);
+    };
+    const auto skyAfterTick = [] {
+        Form1->Timer1Timer();
+        return Form1->Image1->picture();
+    };
+    const QDateTime now = QDateTime::currentDateTime();
+
+    // Lain there for an hour: decoded once, then the very same picture.
+    QVERIFY(overwrite(cloudGreen, now.addSecs(-3600)));
+    const QImage first = skyAfterTick();
+    QCOMPARE(first.pixelColor(0, 0), cloudGreen);
+    QCOMPARE(skyAfterTick().cacheKey(), first.cacheKey());
+    // Changed in place with an older time: its time tells.
+    QVERIFY(overwrite(cloudBlue, now.addSecs(-7200)));
+    QCOMPARE(skyAfterTick().pixelColor(0, 0), cloudBlue);
+    // Written twice within the same tick of the file system's clock, just
+    // now: nothing tells the versions apart, so a file that fresh is read
+    // at every tick.
+    const QDateTime justNow = now.addMSecs(-500);
+    QVERIFY(overwrite(cloudGreen, justNow));
+    QCOMPARE(skyAfterTick().pixelColor(0, 0), cloudGreen);
+    QVERIFY(overwrite(cloudBlue, justNow));
+    QCOMPARE(skyAfterTick().pixelColor(0, 0), cloudBlue);
 }
 
 void LongPlayTest::realSoundComesBackWithItsFile() {

@@ -12,6 +12,7 @@
 #include "windows/Rekl.h"
 #include "windows/Unit1.h"
 
+#include <QDataStream>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -23,6 +24,33 @@ namespace {
 const QColor red(255, 0, 0);
 const QColor silver(192, 192, 192);
 const QColor grey(128, 128, 128);
+
+// A 32-bit bitmap of one colour whose fourth byte is an alpha channel (a
+// version 4 header with an alpha mask), as some painting programs write.
+QByteArray bitmapWithAlpha(const QColor& colour, int alpha, int width = 64, int height = 48) {
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    out.setByteOrder(QDataStream::LittleEndian);
+    constexpr quint32 headers = 14 + 108;
+    const quint32 pixelBytes = quint32(width * height * 4);
+    out.writeRawData("BM", 2);
+    out << quint32(headers + pixelBytes) << quint32(0) << headers;
+    out << quint32(108) << qint32(width) << qint32(height) << quint16(1) << quint16(32)
+        << quint32(3) << pixelBytes << quint32(2835) << quint32(2835) << quint32(0) << quint32(0);
+    out << quint32(0x00FF0000) << quint32(0x0000FF00) << quint32(0x000000FF) << quint32(0xFF000000);
+    out << quint32(0x73524742);  // sRGB
+    for (int i = 0; i < 12; ++i)
+        out << quint32(0);  // end points and gamma
+    for (int i = 0; i < width * height; ++i)
+        out << quint8(colour.blue()) << quint8(colour.green()) << quint8(colour.red())
+            << quint8(alpha);
+    return bytes;
+}
+
+// The bitmap with a side declared as -2^31 pixels.
+QByteArray withLowestSide(QByteArray bitmap, int sideAt) {
+    return bitmap.replace(sideAt, 4, QByteArray("\x00\x00\x00\x80", 4));
+}
 
 // Centre of the 10 x 10 vehicle standing at x, y.
 QPoint centreOf(int x, int y) {
@@ -277,6 +305,10 @@ void MainWindowTest::backgroundIsNightSkyOrClouds_data() {
     QTest::newRow("sack, truncated file") << true << valid.left(valid.size() / 3) << false;
     QTest::newRow("sack, not a bitmap") << true << QByteArray("GIF89a garbage", 14) << false;
     QTest::newRow("sack, clouds") << true << valid << true;
+    QTest::newRow("sack, width -2^31") << true << withLowestSide(valid, 18) << false;
+    QTest::newRow("sack, height -2^31") << true << withLowestSide(valid, 22) << false;
+    QTest::newRow("sack, clouds with an alpha channel, drawn opaque")
+        << true << bitmapWithAlpha(QColor(10, 200, 30), 60) << true;
 }
 
 void MainWindowTest::backgroundIsNightSkyOrClouds() {

@@ -1,5 +1,6 @@
 #include <QBuffer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QRandomGenerator>
@@ -15,6 +16,11 @@
 
 #include "platform/SdlLibrary.h"
 #include "platform/SoundOutput.h"
+#include "platform/WorkerThread.h"
+
+#include <atomic>
+#include <chrono>
+#include <future>
 
 // The WAV reader is tested on its own and needs no device. Whether a cue can
 // be heard depends on the machine: without a sound server (as in CI) a valid
@@ -250,6 +256,34 @@ private slots:
         output.play();  // must be harmless without an open device
     }
 
+    // At a rate of a few Hz a device buffer lasts minutes, and closing the
+    // device waits for two of them: no cue has such a rate, so such a file
+    // counts as damaged. Decoding needs no device.
+    void acceptsOnlyTheRatesOfSoundCues_data() {
+        QTest::addColumn<quint32>("rate");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("1 Hz") << 1u << false;
+        QTest::newRow("8 Hz") << 8u << false;
+        QTest::newRow("100 Hz") << 100u << false;
+        QTest::newRow("3999 Hz") << 3999u << false;
+        QTest::newRow("4000 Hz") << 4000u << true;
+        QTest::newRow("8000 Hz") << 8000u << true;
+        QTest::newRow("192000 Hz") << 192000u << true;
+        QTest::newRow("192001 Hz") << 192001u << false;
+        QTest::newRow("2^31 Hz") << 0x80000000u << false;
+    }
+
+    void acceptsOnlyTheRatesOfSoundCues() {
+        QFETCH(quint32, rate);
+        QFETCH(bool, accepted);
+        // Two frames of 16-bit mono: 48 bytes in all.
+        const QByteArray file = wavHeader({1, rate, 16}, 4) + QByteArray("\x00\x10\x00\xf0", 4);
+        QCOMPARE(file.size(), 48);
+        WavSound sound;
+        QCOMPARE(readWav(file, sound), accepted);
+        QCOMPARE(sound.frequency, accepted ? int(rate) : 0);
+    }
+
     void opensValidFiles_data() {
         QTest::addColumn<QString>("path");
         QTest::newRow("16-bit mono 22050 Hz") << validPath_;
@@ -340,6 +374,35 @@ private slots:
             QVERIFY(!output.open(validPath_));
         }
         QVERIFY(!notSdl.functions());
+    }
+
+    // What the sound server's calls run on: a call that hangs costs the
+    // caller its bound once, the calls after it nothing at all, and no
+    // second thread; once it returns, its late part runs and calls run again.
+    void workerThreadWaitsABoundedTimeOnly() {
+        using namespace std::chrono_literals;
+        WorkerThread worker;
+        std::promise<void> answer;
+        std::shared_future<void> answered = answer.get_future().share();
+        std::atomic<int> ran{0};
+        std::atomic<bool> lateRan{false};
+
+        QVERIFY(worker.run([&] { ++ran; }, {}, 1000ms));
+        QCOMPARE(ran.load(), 1);
+        QElapsedTimer waited;
+        waited.start();
+        QVERIFY(!worker.run([answered] { answered.wait(); }, [&] { lateRan = true; }, 100ms));
+        QVERIFY(waited.elapsed() >= 100);
+        waited.restart();
+        QVERIFY(!worker.run([&] { ++ran; }, {}, 1000ms));
+        QVERIFY(waited.elapsed() < 500);  // far less than the bound of 1000 ms
+        QCOMPARE(ran.load(), 1);
+        QVERIFY(!lateRan);
+
+        answer.set_value();
+        QVERIFY(QTest::qWaitFor([&] { return worker.run([&] { ++ran; }, {}, 1000ms); }));
+        QVERIFY(lateRan);
+        QCOMPARE(ran.load(), 2);
     }
 
 private:

@@ -1,9 +1,14 @@
-// What the game trusts the outside with: the folder it reads its files from,
-// and the addresses it asks the desktop to open.
+// What the game trusts the outside with: the folder it reads its files from
+// and what it finds there, and the addresses it asks the desktop to open.
 #include "Fixture.h"
 #include "app/Lumilap.h"
 #include "platform/BitBtn.h"
+#include "platform/BitmapFile.h"
+#include "platform/FileNames.h"
+#include "platform/Image.h"
 #include "platform/Label.h"
+#include "platform/RegularFile.h"
+#include "platform/SoundOutput.h"
 #include "windows/About.h"
 #include "windows/Author.h"
 #include "windows/Rekl.h"
@@ -16,6 +21,14 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 // Clicks the middle of every control of the window that shows, but those
 // given: links, buttons, pictures and labels alike.
@@ -25,6 +38,53 @@ void clickEverything(QWidget* window, const QList<QWidget*>& except) {
             QTest::mouseClick(control, Qt::LeftButton, {}, control->rect().center());
     }
 }
+// Makes pipes in place of files. Should anything still wait on one after
+// two seconds, it keeps opening each for writing and closing it again, so a
+// waiting reader gets an empty file and the test can go on to fail.
+class PipesInPlace {
+public:
+    explicit PipesInPlace(const QStringList& paths) : paths_(paths) {
+        for (const QString& path : paths)
+            made_ = made_ && mkfifo(QFile::encodeName(path).constData(), 0600) == 0;
+        rescue_ = std::thread([this] {
+            std::unique_lock lock(mutex_);
+            auto patience = std::chrono::milliseconds(2000);
+            while (!done_.wait_for(lock, patience, [this] { return finished_; })) {
+                waitedOn_ = true;
+                for (const QString& path : std::as_const(paths_)) {
+                    const int writer =
+                        ::open(QFile::encodeName(path).constData(), O_WRONLY | O_NONBLOCK);
+                    if (writer >= 0)
+                        ::close(writer);
+                }
+                patience = std::chrono::milliseconds(100);
+            }
+        });
+    }
+    ~PipesInPlace() { finish(); }
+
+    bool made() const { return made_; }
+    // True when something waited on a pipe until it was let go.
+    bool finish() {
+        {
+            const std::lock_guard lock(mutex_);
+            finished_ = true;
+        }
+        done_.notify_all();
+        if (rescue_.joinable())
+            rescue_.join();
+        return waitedOn_;
+    }
+
+private:
+    QStringList paths_;
+    bool made_ = true;
+    std::mutex mutex_;
+    std::condition_variable done_;
+    bool finished_ = false;
+    bool waitedOn_ = false;
+    std::thread rescue_;
+};
 }  // namespace
 
 class TrustTest : public QObject {
@@ -34,6 +94,8 @@ private slots:
     void onlyTheLinksAskTheDesktop();
     void linkAddressesAreFixedAndPlain_data();
     void linkAddressesAreFixedAndPlain();
+    void aPipeInPlaceOfAFileIsNeverWaitedOn();
+    void filesAreFoundInAFolderOfAnyName();
 };
 
 void TrustTest::gameFolderIsTheExecutablesWhereverItStarts() {
@@ -87,6 +149,53 @@ void TrustTest::linkAddressesAreFixedAndPlain() {
     QVERIFY(address.isValid());
     QVERIFY(address.scheme() == "mailto" || address.scheme() == "http");
     QVERIFY(!address.hasQuery() && !address.hasFragment() && address.userInfo().isEmpty());
+}
+
+// Opened as it stands, without blocking, and judged by what was opened: a
+// pipe swapped in after any look at the path is refused all the same.
+void TrustTest::aPipeInPlaceOfAFileIsNeverWaitedOn() {
+    WindowSet windows;
+    QVERIFY(windows.showMain());
+    const QString clouds = windows.gameDir() + "/Chmury.bmp";
+    const QString cue = windows.gameDir() + "/Star.wav";
+    PipesInPlace pipes({clouds, cue});
+    QVERIFY(pipes.made());
+
+    Form1->Image3->show();  // from half the goal on the clouds are read
+    Form1->UstawTlo();
+    const bool nightSky = Form1->Image1->picture() == Form1->ImageNoc->picture();
+    SdlSoundOutput sound;
+    const bool cueOpened = sound.open(cue);
+    QVERIFY2(!pipes.finish(), "the game waited on a pipe");
+    QVERIFY(nightSky);
+    QVERIFY(!cueOpened);
+}
+
+// A folder named in an old 8-bit code page ("łąka" in Windows-1250): the
+// name is carried byte for byte, and the files in it are read.
+void TrustTest::filesAreFoundInAFolderOfAnyName() {
+    QTemporaryDir parent;
+    const QByteArray folder = QFile::encodeName(parent.path()) + "/\xb3\xb9ka \xff/";
+    QVERIFY(::mkdir(folder.constData(), 0700) == 0);
+    const auto removeFolder = qScopeGuard([&] {  // a name QTemporaryDir cannot tell
+        ::unlink((folder + "Chmury.bmp").constData());
+        ::rmdir(folder.constData());
+    });
+    const QByteArray clouds = bitmapOf(QColor(10, 200, 30));
+    QFile file;
+    QVERIFY(file.open(::fopen((folder + "Chmury.bmp").constData(), "wb"), QIODevice::WriteOnly,
+                      QFileDevice::AutoCloseHandle));
+    QCOMPARE(file.write(clouds), clouds.size());
+    file.close();
+
+    const QString name = decodeFileName(folder);
+    QCOMPARE(encodeFileName(name), folder);
+    QCOMPARE(encodeFileName(decodeFileName("gra/łąka/")), QByteArray("gra/łąka/"));
+    QCOMPARE(decodeFileName("gra/łąka/"), QStringLiteral("gra/łąka/"));
+    RegularFile opened(name + "Chmury.bmp");
+    QVERIFY(opened.isOpen());
+    QCOMPARE(opened.readAll(1 << 20), clouds);
+    QCOMPARE(BitmapFile().read(name + "Chmury.bmp").pixelColor(0, 0), QColor(10, 200, 30));
 }
 
 QTEST_MAIN(TrustTest)

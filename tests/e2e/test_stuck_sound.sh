@@ -1,0 +1,98 @@
+#!/usr/bin/env bash
+# A cue file or a sound server that would hold the game up. The real game in
+# Xvfb with a private PulseAudio and its null sink:
+# 1. a valid WAV at 1 Hz as the smiley's cue is refused as damaged: the title
+#    tells, the star's cue (another format) still plays, the window answers
+#    keys at once, and closing it ends the game;
+# 2. the server frozen (SIGSTOP) before the first cue: the cue fails with the
+#    title's notice instead of freezing the window, which answers keys at
+#    once; once the server runs again (SIGCONT) the next cue reaches it, and
+#    closing the window ends the game.
+# "At once" is within a second of the key.
+source "$(dirname "$0")/lib.sh"
+
+NOTICE="Program żle zainstalowany !, w katalogu gry nie  ma plików *.wav - dźwięk wyłączony"
+
+check() { # WHAT COMMAND...: passes or fails the check by the command
+  local what=$1
+  shift
+  if "$@"; then e2e_pass "$what"; else e2e_fail "$what"; fi
+}
+
+# The red of the vehicle around board place X,Y (below the menu bar):
+# "x0 y0 x1 y1 n", or "none".
+vehicle_box() { # X Y
+  local shot=$E2E_TMP/answer.png ox oy
+  e2e_shot "$shot"
+  read -r ox oy < <(e2e_client_origin)
+  e2e_bbox "$shot" 255 0 0 $((ox + $1 - 20)) $((oy + $2 - 20)) $((ox + $1 + 40)) $((oy + $2 + 80))
+}
+
+# Presses KEY with the vehicle at board place X,Y; true when the vehicle
+# shows moved in a screenshot taken within a second of the key.
+answers_within_a_second() { # KEY X Y
+  local before now started
+  before=$(vehicle_box "$2" "$3")
+  started=$(date +%s%N)
+  xdotool key "$1"
+  while (($(date +%s%N) - started < 1000000000)); do
+    now=$(vehicle_box "$2" "$3")
+    if [[ $now != none && $now != "$before" ]]; then return 0; fi
+  done
+  e2e_log "the vehicle stayed at '$before' after $1"
+  return 1
+}
+
+title_is() { [[ $(e2e_title) == "$1" ]]; }
+# The game holds a stream on the sound server: its last cue reached it.
+game_streams_to_server() { [[ $(timeout 5 pactl list short sink-inputs | wc -l) -ge 1 ]]; }
+ends_when_closed() {
+  e2e_close_game
+  e2e_game_gone
+}
+
+e2e_start_display
+e2e_start_sound
+SERVER_PID=${E2E_PIDS[-1]}
+game=$(e2e_game_copy)
+
+# ---- 1. a cue at 1 Hz ---------------------------------------------------------
+# 48 bytes: two frames of 16-bit mono at 1 Hz, a WAV by every rule but its rate.
+python3 -c 'import struct, sys
+sys.stdout.buffer.write(b"RIFF" + struct.pack("<I", 40) + b"WAVEfmt " +
+    struct.pack("<IHHIIHH", 16, 1, 1, 1, 2, 2, 16) + b"data" + struct.pack("<I", 4) + b"\x00\x10\x00\xf0")' \
+  >"$game/Buzka.wav"
+e2e_start_game "$game"
+# The vehicle starts on the smiley, whose cue is tried at every tick.
+e2e_wait_for 5 title_is "$NOTICE" || true
+check "the 1 Hz cue counts as damaged (title '$(e2e_title)')" title_is "$NOTICE"
+e2e_drive_onto_start_star 1
+check "after the star's cue the window answers a key" answers_within_a_second Down 325 115
+check "the star's cue reached the sound server" e2e_wait_for 5 game_streams_to_server
+check "closing the window ends the game" ends_when_closed
+
+# ---- 2. the server frozen before the first cue ------------------------------------
+cp "$LUMILAP_GAME_DIR/Buzka.wav" "$game/"
+kill -STOP "$SERVER_PID"
+e2e_start_game "$game"
+e2e_wait_for 5 title_is "$NOTICE" || true
+check "a cue the frozen server does not answer fails (title '$(e2e_title)')" title_is "$NOTICE"
+threads_after_first_cue=$(ls "/proc/$E2E_GAME_PID/task" | wc -l)
+# Between 25,15 and 25,25 the vehicle stays on the smiley, which keeps
+# asking for its cue, and partly beside its picture, so it shows.
+check "the window answers a key" answers_within_a_second Right 15 15
+check "and the next" answers_within_a_second Down 25 15
+sleep 1.5 # more cues on the smiley
+check "and one more after more cues" answers_within_a_second Up 25 25
+threads=$(ls "/proc/$E2E_GAME_PID/task" | wc -l)
+check "the cues after it left no more threads behind ($threads_after_first_cue, then $threads)" \
+  test "$threads" -le "$threads_after_first_cue"
+
+kill -CONT "$SERVER_PID"
+e2e_wait_for 10 timeout 5 pactl info || true
+e2e_keys Left # back to 15,15, where the drive onto the star begins
+e2e_drive_onto_start_star 1
+check "with the server back the next cue reaches it" e2e_wait_for 5 game_streams_to_server
+check "the game still runs" e2e_game_running
+check "closing the window ends the game" ends_when_closed
+e2e_finish
