@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/BitmapFile.h"
+#include "platform/MessageBoxes.h"
 #include "platform/SoundOutput.h"
 
 #include <QHash>
@@ -14,7 +15,6 @@ class QKeyEvent;
 class QLabel;
 class QMenu;
 class QTimer;
-class MessageBoxes;
 class RandomDraw;
 class TAnimatedImage;
 class TImage;
@@ -129,6 +129,7 @@ private:
     const QImage& vehiclePicture(quint16 r, const QColor& fill, bool square);
     bool vehicleOn(const QWidget* picture) const;
     void starTest();
+    void showBox(const QString& text, const QString& caption, MessageBoxes::Icon icon);
 
     RandomDraw& random_;
     MessageBoxes& boxes_;
@@ -138,6 +139,7 @@ private:
     QPointer<QWidget> lastActiveForm_;
     QMargins frameMargins_;
     bool followsWorkArea_ = false;
+    int boxesOpen_ = 0;  // end-of-round boxes open, one over the other
 };
 
 extern TForm1* Form1;
