@@ -42,6 +42,9 @@ namespace {
 // The board as designed; the rules keep to it however large the window grows.
 constexpr QSize designedBoard(639, 384);
 constexpr int panelHeight = 59;
+// How long after a box closes the window manager's focus changes are
+// still the box's.
+constexpr int focusSettlesMs = 1000;
 
 const QColor outlineGrey(128, 128, 128);
 const QColor vehicleRed(255, 0, 0);
@@ -303,6 +306,14 @@ void TForm1::focusWindowChanged(QWindow* window) {
     QWidget* form = programFormOf(window);
     if (!form || boxesOpen_ > 0)
         return;
+    // Right after a box, a window manager may hand the focus to the main
+    // window, even after the window the box stood over took it back: that is
+    // the box's doing, not the player's, and the focus goes back again.
+    if (form == this && focusReturnsTo_ && focusReturnsTo_->isVisible() &&
+        !focusReturnDeadline_.hasExpired()) {
+        focusReturnsTo_->activateWindow();
+        return;
+    }
     const bool cameBack = form == this && lastActiveForm_ != this;
     lastActiveForm_ = form;
     if (cameBack)
@@ -577,6 +588,8 @@ void TForm1::showBox(const QString& text, const QString& caption, MessageBoxes::
     --boxesOpen_;
     if (boxesOpen_ == 0 && owner->isVisible()) {
         lastActiveForm_ = owner;
+        focusReturnsTo_ = owner;
+        focusReturnDeadline_.setRemainingTime(focusSettlesMs);
         owner->activateWindow();
     }
 }

@@ -8,12 +8,12 @@
 #include "windows/Rekl.h"
 #include "windows/Unit1.h"
 
+#include <QtTest/qtestspontaneevent.h>
 #include <QCloseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
-#include <QtTest/qtestspontaneevent.h>
 #include <QWindow>
 
 #include <functional>

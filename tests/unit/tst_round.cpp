@@ -356,11 +356,17 @@ void RoundTest::boxGivesTheFocusBackToTheWindowItTookItFrom() {
         Form1->FormKeyDown(Vk::Down);
     const QImage trail = windows.board();
     setClock(2);
-    // While the box is open a window manager may hand the focus to the main
-    // window, which is where Qt sends it when a box closes.
+    // A window manager may hand the focus to the main window while the box
+    // is open, and again as it closes.
     windows.boxes.whileOpen = [](const RecordingBoxes::Shown&) {
         Form1->activateWindow();
         QVERIFY(WindowSet::becomesActive(Form1));
+        if (AboutBox->isVisible())
+            AboutBox->activateWindow();  // any window but the main one
+        else
+            OpisForm->showOrRaise();
+        QVERIFY(QTest::qWaitFor([] { return QApplication::activeWindow() != Form1; }));
+        Form1->activateWindow();  // arrives once the box has closed
     };
     Form1->Timer1Timer();
 
