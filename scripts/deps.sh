@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs, from Debian's packages, whatever the build needs and is missing;
 # with --test, also what the tests need (a virtual X server, window
-# managers and a Wayland compositor with Qt's plugin for it, a sound server, screenshot and sound tools, clang for fuzzing, the
-# validators of the menu entry and the metainfo).
+# managers, a Wayland compositor with Qt's plugin for it, a sound server,
+# screenshot and sound tools, clang for fuzzing, the validators of the menu
+# entry and the metainfo).
 set -euo pipefail
 
 build_packages=(
