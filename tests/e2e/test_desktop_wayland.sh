@@ -62,6 +62,13 @@ if [[ $bx0 != none ]] && ((by0 - 16 + 59 <= height && bx1 - bx0 > 250)); then
 else
   e2e_fail "the panel is not wholly on the output"
 fi
+# Filling the output: the panel at its bottom, from edge to edge.
+if [[ $bx0 != none ]] && ((by0 - 16 + 59 >= height - 10)) &&
+  [[ $(python3 "$E2E_DIR/shot.py" pixel "$E2E_TMP/start.png" $((width - 10)) $((by0 + 30))) == "239 239 239" ]]; then
+  e2e_pass "the main window fills the output below weston's panel"
+else
+  e2e_fail "the main window does not fill the output"
+fi
 sky=$(dialog_face) # stars of that grey
 export sky
 expect_dialog "the options dialog" alt+o p
