@@ -2,7 +2,8 @@
 // a 1920 x 1080 board under the offscreen platform, with the cost of what the
 // player and the timers make it do:
 //
-//   lumilap_bench idle SECONDS   the timers and animations run on their own
+//   lumilap_bench idle SECONDS   the timers and animations run on their own;
+//                                also the clock's mean tick and a round's length
 //   lumilap_bench keys N         arrow keys, each with the repaint it causes
 //   lumilap_bench squarekeys N   the same with the square vehicle
 //   lumilap_bench tick N         clock ticks from half the goal on, also
@@ -192,11 +193,19 @@ int runIdle(double seconds) {
     paints->reset();
     QElapsedTimer wall;
     wall.start();
+    // When the clock ticks: a round from a full clock lasts 119 ticks.
+    std::vector<qint64> ticks;
+    QObject::connect(Form1->Timer1, &QTimer::timeout,
+                     [&ticks, &wall] { ticks.push_back(wall.nsecsElapsed()); });
     const double from = threadCpuMicroseconds();
     QTest::qWait(static_cast<int>(seconds * 1000));
     const double used = threadCpuMicroseconds() - from;
     std::printf("idle_cpu_pct=%.3f\n", used / (double(wall.elapsed()) * 1e3) * 100);
     printPaints("idle_per_s", static_cast<int>(seconds));
+    if (ticks.size() > 1) {
+        const double tickMs = double(ticks.back() - ticks.front()) / double(ticks.size() - 1) / 1e6;
+        std::printf("tick_ms=%.2f\nround_s=%.2f\n", tickMs, tickMs * 119 / 1000);
+    }
     return 0;
 }
 

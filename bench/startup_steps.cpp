@@ -8,6 +8,7 @@
 #include "platform/RandomDraw.h"
 #include "platform/Services.h"
 #include "platform/SoundOutput.h"
+#include "platform/WindowSystem.h"
 #include "windows/Unit1.h"
 
 #include <QTimer>
@@ -52,7 +53,10 @@ private:
 int main(int argc, char** argv) {
     step("main");
     QtMessageBoxes boxes;
+    const bool platformChosen = preferX11WhereBothRun();
     TApplication application(argc, argv, boxes);
+    if (platformChosen)
+        forgetPlatformChoice();
     step("application");
     ClockSeededRandom random;
     SdlSoundOutput sound;

@@ -32,6 +32,10 @@ libqt6core6 (>= 6.4), libqt6gui6 (>= 6.4), libqt6widgets6 (>= 6.4), \
 qt6-qpa-plugins (>= 6.4), libsdl2-2.0-0 (>= 2.0.12), libjpeg62-turbo (>= 1.3.1), \
 fonts-liberation2")
 
+# On a Wayland session without XWayland the game needs Qt's Wayland plugin;
+# with XWayland it prefers X11, so the plugin is only suggested.
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS "qt6-wayland")
+
 set(CPACK_SOURCE_GENERATOR TGZ)
 set(CPACK_SOURCE_IGNORE_FILES "/\\\\.git/" "/build[^/]*/" "/\\\\.cache/")
 

@@ -173,6 +173,7 @@ row "  ratio lumilap / empty with a label, filling the screen" "$(ratio "${memor
 row "Idle CPU over ${IDLE_SECONDS} s, lumilap (% of a core)" "$idle_game" "≤ 0.5"
 row "  X server meanwhile (% of a core)" "$idle_x" ""
 row "  area painted per second, all widgets (px; board $board)" "$(field idle_per_s_px <"$TMP/idle.offscreen")" "own rectangles"
+row "Clock: mean tick (ms); a round from a full clock (s)" "$(field tick_ms <"$TMP/idle.offscreen"); $(field round_s <"$TMP/idle.offscreen")" "600; 71.4"
 row "Key: instructions in the handler FormKeyDown, round vehicle" "$(per_key keys ':TForm1::FormKeyDown\\(')" "≤ 100000"
 row "Key: instructions in the handler, square vehicle" "$(per_key squarekeys ':TForm1::FormKeyDown\\(')" "≤ 100000"
 row "Key: instructions in Qt's repaint of the dirty rectangles" "$(per_key keys ':QWidgetPrivate::syncBackingStore\\(\\) ')" ""

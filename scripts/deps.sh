@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs, from Debian's packages, whatever the build needs and is missing;
-# with --test, also what the tests need (a virtual X server, a window
-# manager, a sound server, screenshot and sound tools, clang for fuzzing, the
-# validators of the menu entry and the metainfo).
+# with --test, also what the tests need (a virtual X server, window
+# managers, a Wayland compositor with Qt's plugin for it, a sound server,
+# screenshot and sound tools, clang for fuzzing, the validators of the menu
+# entry and the metainfo).
 set -euo pipefail
 
 build_packages=(
@@ -13,6 +14,7 @@ build_packages=(
 )
 test_packages=(
   xvfb xauth xdotool x11-utils x11-xserver-utils imagemagick openbox
+  xfwm4 xfce4-panel dbus-daemon wmctrl weston qt6-wayland
   pulseaudio pulseaudio-utils sox
   python3
   clang libclang-rt-14-dev clang-format strace

@@ -5,6 +5,8 @@
 #include <QResizeEvent>
 
 TAnimatedImage::TAnimatedImage(QWidget* parent) : QWidget(parent) {
+    // Frames keep the strip's pace on average (a coarse timer drifts).
+    timer_.setTimerType(Qt::PreciseTimer);
     connect(&timer_, &QTimer::timeout, this, &TAnimatedImage::nextFrame);
 }
 

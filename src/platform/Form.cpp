@@ -1,8 +1,11 @@
 #include "Form.h"
 
+#include "WorkArea.h"
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <QScreen>
+#include <QWindow>
 
 namespace {
 Qt::WindowFlags flagsFor(TForm::Border border) {
@@ -40,13 +43,32 @@ void TForm::showOrRaise() {
 }
 
 void TForm::showEvent(QShowEvent* event) {
-    if (!placed_ && position_ == Position::ScreenCenter && screen()) {
-        QRect frame = frameGeometry();
-        frame.moveCenter(screen()->geometry().center());
-        move(frame.topLeft());
-    }
+    if (!placed_ && position_ == Position::ScreenCenter)
+        centreFrame();
     placed_ = true;
     QDialog::showEvent(event);
+}
+
+bool TForm::event(QEvent* event) {
+    const bool result = QDialog::event(event);
+    // Centred by the whole window, frame included, once the window manager
+    // has framed it: until then the frame is the window itself.
+    const bool framingNews =
+        event->type() == QEvent::Move || event->type() == QEvent::WindowActivate;
+    if (framingNews && position_ == Position::ScreenCenter && !placedWithFrame_ && isVisible() &&
+        windowHandle() && !windowHandle()->frameMargins().isNull()) {
+        placedWithFrame_ = true;
+        centreFrame();
+    }
+    return result;
+}
+
+void TForm::centreFrame() {
+    if (!screen())
+        return;
+    QRect frame = frameGeometry();
+    frame.moveCenter(screen()->geometry().center());
+    fitFrame(*this, frame);
 }
 
 void TForm::hideEvent(QHideEvent* event) {

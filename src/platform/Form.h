@@ -20,12 +20,16 @@ public:
 
 protected:
     void setClientSize(int width, int height);
+    bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    void centreFrame();
+
     Border border_;
     Position position_;
     bool placed_ = false;
+    bool placedWithFrame_ = false;
 };

@@ -9,6 +9,7 @@
 #include "platform/LayoutHelpers.h"
 #include "platform/Panel.h"
 
+#include <QCloseEvent>
 #include <QKeyEvent>
 #include <QUrl>
 
@@ -86,6 +87,17 @@ void TAboutBox::buildButtons() {
 void TAboutBox::showEvent(QShowEvent* event) {
     TForm::showEvent(event);
     BitBtn1->setFocus();
+}
+
+void TAboutBox::closeEvent(QCloseEvent* event) {
+    // The box asks for no title-bar buttons, but a window manager may still
+    // offer a way to close it (a close button, Alt+F4, a task bar's menu): its
+    // one way out stays "Reklama". The program's own closing goes through.
+    if (event->spontaneous()) {
+        event->ignore();
+        return;
+    }
+    TForm::closeEvent(event);
 }
 
 void TAboutBox::keyPressEvent(QKeyEvent* event) {

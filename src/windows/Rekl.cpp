@@ -7,6 +7,7 @@
 #include "platform/JpegDecode.h"
 #include "platform/LayoutHelpers.h"
 #include "platform/Panel.h"
+#include "platform/WorkArea.h"
 
 #include <QEvent>
 #include <QFile>
@@ -78,7 +79,7 @@ bool TFormReklama::event(QEvent* event) {
         case QEvent::Show:
         case QEvent::Move:
         case QEvent::WindowActivate:
-            fitFrame();
+            keepDesignedFrame();
             break;
         default:
             break;
@@ -86,17 +87,17 @@ bool TFormReklama::event(QEvent* event) {
     return result;
 }
 
-void TFormReklama::fitFrame() {
-    // The window was designed by its outer size; the frame is known only
-    // once the window manager has framed the window. Without a frame the
-    // client keeps its designed size.
+void TFormReklama::keepDesignedFrame() {
+    // The window was designed by its outer size and place; the frame is
+    // known only once the window manager has framed the window. Without a
+    // frame the client keeps its designed size.
     if (!windowHandle() || !isVisible())
         return;
     const QMargins margins = windowHandle()->frameMargins();
     if (margins.isNull() || margins == frameMargins_)
         return;
     frameMargins_ = margins;
-    resize(designedFrame.size().shrunkBy(margins));
+    fitFrame(*this, designedFrame);
 }
 
 void TFormReklama::BitBtn1Click() {

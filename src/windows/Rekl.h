@@ -33,7 +33,7 @@ protected:
 
 private:
     void buildPanel();
-    void fitFrame();
+    void keepDesignedFrame();
 
     Desktop& desktop_;
     QMargins frameMargins_;

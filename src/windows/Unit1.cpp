@@ -15,6 +15,7 @@
 #include "platform/ProgressBar.h"
 #include "platform/RandomDraw.h"
 #include "platform/Services.h"
+#include "platform/WorkArea.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -47,6 +48,9 @@ namespace {
 // The board as designed; the rules keep to it however large the window grows.
 constexpr QSize designedBoard(639, 384);
 constexpr int panelHeight = 59;
+// How long after a box closes the window manager's focus changes are
+// still the box's.
+constexpr int focusSettlesMs = 1000;
 
 const QColor outlineGrey(128, 128, 128);
 const QColor vehicleRed(255, 0, 0);
@@ -65,7 +69,6 @@ TForm1::TForm1(const Services& services)
       random_(services.random),
       boxes_(services.boxes) {
     setWindowTitle(QStringLiteral("Lumilap"));
-    setWindowIcon(QIcon(QStringLiteral(":/pictures/ikona_buzki.png")));
     setFont(fontOfPixelHeight(11));
     setFocusPolicy(Qt::StrongFocus);
 
@@ -86,17 +89,27 @@ TForm1::TForm1(const Services& services)
     buildPanel();
     buildMenus();
 
+    // Precise timers keep their interval on average; coarse ones may run up
+    // to 5 % late and drift, which lengthens every round.
     Timer1 = new QTimer(this);
+    Timer1->setTimerType(Qt::PreciseTimer);
     Timer1->setInterval(600);
     connect(Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
     Timer2 = new QTimer(this);
+    Timer2->setTimerType(Qt::PreciseTimer);
     Timer2->setInterval(6000);
     connect(Timer2, &QTimer::timeout, this, &TForm1::Timer2Timer);
     Timer1->start();
     Timer2->start();
 
+    // Created at its designed size: some window managers maximise a window
+    // that is mapped larger than the work area. It is fitted once shown.
     resize(designedBoard.width(),
            menuBar()->sizeHint().height() + designedBoard.height() + panelHeight);
+    // Where the compositor keeps the work area to itself, only it can fit the
+    // window to what its panels leave free.
+    if (!desktopHasWorkArea())
+        setWindowState(Qt::WindowMaximized);
     connect(qApp, &QGuiApplication::focusWindowChanged, this, &TForm1::focusWindowChanged);
     FormCreate();
 }
@@ -224,6 +237,8 @@ void TForm1::FormActivate() {
 }
 
 QWidget* TForm1::programFormOf(const QWindow* window) const {
+    if (!window)
+        return nullptr;  // no window of this program, not one never shown
     const QWidget* forms[] = {this, AboutBox, OpcjeForm, OpisForm, FormReklama};
     for (const QWidget* form : forms)
         if (form && form->windowHandle() == window)
@@ -233,10 +248,19 @@ QWidget* TForm1::programFormOf(const QWindow* window) const {
 
 void TForm1::focusWindowChanged(QWindow* window) {
     // Only a change between the program's own windows counts: other
-    // programs, message boxes and menus leave the last active form as it is.
+    // programs, message boxes and menus leave the last active form as it is,
+    // and so does whatever a window manager does while a box is open.
     QWidget* form = programFormOf(window);
-    if (!form)
+    if (!form || boxesOpen_ > 0)
         return;
+    // Right after a box, a window manager may hand the focus to the main
+    // window, even after the window the box stood over took it back: that is
+    // the box's doing, not the player's, and the focus goes back again.
+    if (form == this && focusReturnsTo_ && focusReturnsTo_->isVisible() &&
+        !focusReturnDeadline_.hasExpired()) {
+        focusReturnsTo_->activateWindow();
+        return;
+    }
     const bool cameBack = form == this && lastActiveForm_ != this;
     lastActiveForm_ = form;
     if (cameBack)
@@ -249,11 +273,13 @@ bool TForm1::event(QEvent* event) {
     const bool result = QMainWindow::event(event);
     switch (event->type()) {
         case QEvent::Show:
-            if (!followsWorkArea_ && screen()) {
+            if (!followsWorkArea_ && screen() && desktopHasWorkArea()) {
                 followsWorkArea_ = true;
                 connect(screen(), &QScreen::availableGeometryChanged, this, &TForm1::fillWorkArea);
             }
-            fillWorkArea();
+            // Once the window is mapped at its designed size; the Show event
+            // comes before it is.
+            QMetaObject::invokeMethod(this, &TForm1::fillWorkArea, Qt::QueuedConnection);
             // Shown for the first time, the window counts as activated even
             // where no window manager hands it the focus.
             if (!lastActiveForm_) {
@@ -275,10 +301,10 @@ bool TForm1::event(QEvent* event) {
 }
 
 void TForm1::fillWorkArea() {
-    if (!screen() || !windowHandle())
+    if (!screen() || !windowHandle() || !desktopHasWorkArea())
         return;
     frameMargins_ = windowHandle()->frameMargins();
-    setGeometry(screen()->availableGeometry().marginsRemoved(frameMargins_));
+    fitFrame(*this, screen()->availableGeometry());
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
@@ -499,6 +525,22 @@ void TForm1::Timer2Timer() {
         AnimatedImage1->move(AnimatedImage1->x(), random_.draw(nH * 10) - 25);
 }
 
+void TForm1::showBox(const QString& text, const QString& caption, MessageBoxes::Icon icon) {
+    // The box stands over the program's window that was active and gives it
+    // the focus back: closing a box is no activation of the main window.
+    QWidget* owner =
+        lastActiveForm_ && lastActiveForm_->isVisible() ? lastActiveForm_.data() : this;
+    ++boxesOpen_;
+    boxes_.show(owner, text, caption, icon);
+    --boxesOpen_;
+    if (boxesOpen_ == 0 && owner->isVisible()) {
+        lastActiveForm_ = owner;
+        focusReturnsTo_ = owner;
+        focusReturnDeadline_.setRemainingTime(focusSettlesMs);
+        owner->activateWindow();
+    }
+}
+
 void TForm1::KoniecRundy(bool wygrana, bool pelna) {
     if (wygrana) {
         Timer1->stop();
@@ -506,20 +548,20 @@ void TForm1::KoniecRundy(bool wygrana, bool pelna) {
         Graj(3);
         if (pelna) {
             Image4->show();
-            boxes_.show(this, QStringLiteral("Wygrałeś ! Spróbuj wyższy stopień trudności"),
-                        QStringLiteral("Gratulacje"), MessageBoxes::Icon::Information);
+            showBox(QStringLiteral("Wygrałeś ! Spróbuj wyższy stopień trudności"),
+                    QStringLiteral("Gratulacje"), MessageBoxes::Icon::Information);
             Image4->hide();
         } else {
-            boxes_.show(this, QStringLiteral("Zdobyłeś połowę gwiazdek"),
-                        QStringLiteral("Gratulacje"), MessageBoxes::Icon::Information);
+            showBox(QStringLiteral("Zdobyłeś połowę gwiazdek"), QStringLiteral("Gratulacje"),
+                    MessageBoxes::Icon::Information);
         }
         Label3->setText(QStringLiteral("0"));
         Zebrane = 0;
         ProgressBar1->setPosition(120);
         Image3->hide();
     } else {
-        boxes_.show(this, QStringLiteral("Słabiutko spróbuj jeszcze raz!"),
-                    QStringLiteral("Kondolencje"), MessageBoxes::Icon::Warning);
+        showBox(QStringLiteral("Słabiutko spróbuj jeszcze raz!"), QStringLiteral("Kondolencje"),
+                MessageBoxes::Icon::Warning);
         Label3->setText(QStringLiteral("0"));
         Zebrane = 0;
         ProgressBar1->setPosition(120);

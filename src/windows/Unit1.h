@@ -1,9 +1,11 @@
 #pragma once
 
 #include "platform/BitmapFile.h"
+#include "platform/MessageBoxes.h"
 #include "platform/SoundOutput.h"
 #include "platform/VirtualKeys.h"
 
+#include <QDeadlineTimer>
 #include <QHash>
 #include <QImage>
 #include <QMainWindow>
@@ -14,7 +16,6 @@ class QFrame;
 class QLabel;
 class QMenu;
 class QTimer;
-class MessageBoxes;
 class RandomDraw;
 class TAnimatedImage;
 class TImage;
@@ -115,6 +116,7 @@ private:
     const QImage& vehiclePicture(quint16 r, const QColor& fill, bool square);
     bool vehicleOn(const QWidget* picture) const;
     void starTest();
+    void showBox(const QString& text, const QString& caption, MessageBoxes::Icon icon);
 
     RandomDraw& random_;
     MessageBoxes& boxes_;
@@ -122,8 +124,11 @@ private:
     QHash<quint64, QImage> vehiclePictures_;  // by shape, size and colour
     QWidget* board_ = nullptr;
     QPointer<QWidget> lastActiveForm_;
+    QPointer<QWidget> focusReturnsTo_;  // after a box, the window it stood over
+    QDeadlineTimer focusReturnDeadline_;
     QMargins frameMargins_;
     bool followsWorkArea_ = false;
+    int boxesOpen_ = 0;  // end-of-round boxes open, one over the other
 };
 
 extern TForm1* Form1;

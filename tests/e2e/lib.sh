@@ -5,7 +5,7 @@
 
 set -euo pipefail
 # The game runs on the X server started here, whatever the caller's shell set.
-unset QT_QPA_PLATFORM
+unset QT_QPA_PLATFORM WAYLAND_DISPLAY
 
 E2E_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 E2E_TMP=$(mktemp -d /tmp/lumilap-e2e.XXXXXX)
@@ -79,9 +79,10 @@ e2e_wait_for() {
   done
 }
 
-# Starts Xvfb on a free display and openbox on it; exports DISPLAY and sets
-# E2E_XVFB_PID. The screen is E2E_SCREEN (WIDTHxHEIGHTxDEPTH), 1280x800x24
-# unless set.
+# Starts Xvfb on a free display and a window manager on it; exports DISPLAY
+# and sets E2E_XVFB_PID. The screen is E2E_SCREEN (WIDTHxHEIGHTxDEPTH),
+# 1280x800x24 unless set. The desktop is $1: openbox (the default), xfce
+# (xfwm4 with xfce4-panel) or none.
 e2e_start_display() {
   local n
   for n in $(seq 91 160); do
@@ -92,10 +93,16 @@ e2e_start_display() {
   E2E_PIDS+=($!)
   export DISPLAY=":$n"
   e2e_wait_for 20 xdpyinfo || { cat "$E2E_TMP/xvfb.log"; return 1; }
-  # Without a window manager the focus falls to the root window whenever a
-  # dialog closes, and the next keys are lost.
-  openbox --sm-disable >"$E2E_TMP/openbox.log" 2>&1 &
-  E2E_PIDS+=($!)
+  case ${1:-openbox} in
+    none) return 0 ;;
+    xfce) e2e_start_xfce ;;
+    *)
+      # Without a window manager the focus falls to the root window whenever a
+      # dialog closes, and the next keys are lost.
+      openbox --sm-disable >"$E2E_TMP/openbox.log" 2>&1 &
+      E2E_PIDS+=($!)
+      ;;
+  esac
   e2e_wait_for 20 xprop -root _NET_SUPPORTING_WM_CHECK
   e2e_wait_for 20 bash -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"'
 }
@@ -264,4 +271,53 @@ e2e_drive_onto_start_star() {
   for ((i = 0; i < 10; i++)); do keys+=(Down); done
   xdotool key --delay 25 "${keys[@]}"
   sleep "${1:-0.5}"
+}
+
+# Xfce's window manager and panel (Debian's defaults: a panel at the top, a
+# dock at the bottom that hides itself), on a session bus and settings of
+# their own; waits until the panel has taken its strip off the work area.
+e2e_start_xfce() {
+  mkdir -p -m 700 "$E2E_TMP/xfce"
+  export XDG_CONFIG_HOME=$E2E_TMP/xfce/config XDG_CACHE_HOME=$E2E_TMP/xfce/cache
+  dbus-daemon --session --fork --print-pid=1 --address="unix:path=$E2E_TMP/xfce/bus" \
+    >"$E2E_TMP/xfce/bus.pid"
+  E2E_PIDS+=("$(cat "$E2E_TMP/xfce/bus.pid")")
+  export DBUS_SESSION_BUS_ADDRESS=unix:path=$E2E_TMP/xfce/bus
+  xfwm4 --compositor=off --sm-client-disable >"$E2E_TMP/xfwm4.log" 2>&1 &
+  E2E_PIDS+=($!)
+  e2e_wait_for 20 bash -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"'
+  xfce4-panel --sm-client-disable >"$E2E_TMP/xfce4-panel.log" 2>&1 &
+  E2E_PIDS+=($!)
+  e2e_wait_for 30 bash -c '(( $(e2e_work_area | cut -d" " -f2) > 0 ))' ||
+    { cat "$E2E_TMP/xfce4-panel.log"; return 1; }
+}
+
+# The desktop's work area: "X Y WIDTH HEIGHT".
+e2e_work_area() { xprop -root _NET_WORKAREA | awk -F'= ' '{split($2, a, ", "); print a[1], a[2], a[3], a[4]}'; }
+export -f e2e_work_area
+
+# Where window $1 stands with its window manager's frame: "X Y WIDTH HEIGHT".
+e2e_frame_geometry() {
+  local left right top bottom
+  read -r left right top bottom < <(xprop -id "$1" _NET_FRAME_EXTENTS |
+    awk -F'= ' '{gsub(",", ""); print $2}')
+  xwininfo -id "$1" | awk -v l="${left:-0}" -v r="${right:-0}" -v t="${top:-0}" -v b="${bottom:-0}" \
+    '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4} /Width:/ {w=$2} /Height:/ {h=$2}
+     END {print x - l, y - t, w + l + r, h + t + b}'
+}
+
+# Starts weston, the reference Wayland compositor, as a window of the X
+# server started before (its X11 backend, so that xdotool's input reaches
+# it), on a socket of its own; exports WAYLAND_DISPLAY. Fails if weston does
+# not come up.
+e2e_start_weston() {
+  local size=${E2E_SCREEN:-1280x800x24}
+  mkdir -p -m 700 "$E2E_TMP/runtime"
+  export XDG_RUNTIME_DIR=$E2E_TMP/runtime WAYLAND_DISPLAY=wayland-lumilap
+  weston --backend=x11-backend.so --socket="$WAYLAND_DISPLAY" --no-config --idle-time=0 \
+    --width="$(echo "$size" | cut -dx -f1)" --height="$(echo "$size" | cut -dx -f2)" \
+    >"$E2E_TMP/weston.log" 2>&1 &
+  E2E_PIDS+=($!)
+  e2e_wait_for 20 test -S "$XDG_RUNTIME_DIR/$WAYLAND_DISPLAY" &&
+    e2e_wait_for 20 grep -q "launching '.*weston-desktop-shell'" "$E2E_TMP/weston.log"
 }

@@ -14,8 +14,8 @@ int FixedRandom::draw(int n) {
     return draws.isEmpty() ? 0 : draws.takeFirst();
 }
 
-void RecordingBoxes::show(QWidget*, const QString& text, const QString& caption, Icon icon) {
-    shown << Shown{text, caption, icon};
+void RecordingBoxes::show(QWidget* owner, const QString& text, const QString& caption, Icon icon) {
+    shown << Shown{text, caption, icon, owner};
     if (whileOpen)
         whileOpen(shown.last());
 }

@@ -42,6 +42,7 @@ public:
         QString text;
         QString caption;
         Icon icon;
+        QWidget* owner;  // the window the box stands over
     };
     void show(QWidget* owner, const QString& text, const QString& caption, Icon icon) override;
 

@@ -9,6 +9,8 @@
 #include "windows/Rekl.h"
 #include "windows/Unit1.h"
 
+#include <QtTest/qtestspontaneevent.h>
+#include <QCloseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
@@ -76,6 +78,7 @@ private slots:
     void linksOpenTheirAddresses_data();
     void linksOpenTheirAddresses();
     void advertStandsWhereDesigned();
+    void aboutBoxRefusesTheWindowManagersClose();
 };
 
 void InfoWindowsTest::descriptionShowsTheRulesWordForWord() {
@@ -293,6 +296,21 @@ void InfoWindowsTest::advertStandsWhereDesigned() {
     // Outer size as designed once a frame is known; the designed client otherwise.
     QTRY_COMPARE(FormReklama->size(),
                  frame.isNull() ? QSize(498, 288) : QSize(506, 322).shrunkBy(frame));
+}
+
+void InfoWindowsTest::aboutBoxRefusesTheWindowManagersClose() {
+    WindowSet windows;
+    QVERIFY(openAboutBox(windows));
+    // A close button, Alt+F4 or a task bar's "Close" reach the box as a close
+    // request from outside.
+    QCloseEvent request;
+    QSpontaneKeyEvent::setSpontaneous(&request);
+    static_cast<QObject*>(AboutBox)->event(&request);  // sendEvent() would clear the flag
+    QVERIFY(!request.isAccepted());
+    QVERIFY(AboutBox->isVisible());
+    // The program's own closing (after the advert, at exit) goes through.
+    QVERIFY(AboutBox->close());
+    QVERIFY(!AboutBox->isVisible());
 }
 
 QTEST_MAIN(InfoWindowsTest)

@@ -3,8 +3,12 @@
 #include "platform/AnimatedImage.h"
 #include "platform/Image.h"
 #include "platform/ProgressBar.h"
+#include "windows/About.h"
+#include "windows/Opcje.h"
+#include "windows/Opis.h"
 #include "windows/Unit1.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QTest>
 #include <QTimer>
@@ -59,6 +63,8 @@ private slots:
     void smileyWanders();
     void startBeginsANewRound();
     void withoutCloudsTheNightStaysAndTheTrailIsWipedEveryTick();
+    void boxGivesTheFocusBackToTheWindowItTookItFrom_data();
+    void boxGivesTheFocusBackToTheWindowItTookItFrom();
 };
 
 void RoundTest::smileyFillsTheClockAtStart() {
@@ -372,6 +378,55 @@ void RoundTest::withoutCloudsTheNightStaysAndTheTrailIsWipedEveryTick() {
         QCOMPARE(Form1->Image1->picture(), Form1->ImageNoc->picture());
         QVERIFY(windows.boardPixel(PozX + 5, PozY + 5) != QColor(255, 0, 0));
     }
+}
+
+void RoundTest::boxGivesTheFocusBackToTheWindowItTookItFrom_data() {
+    QTest::addColumn<int>("window");  // the menu command that opens it; -1: none
+    QTest::newRow("options dialog") << 0;
+    QTest::newRow("description") << 1;
+    QTest::newRow("About box") << 2;
+    QTest::newRow("main window") << -1;
+}
+
+void RoundTest::boxGivesTheFocusBackToTheWindowItTookItFrom() {
+    QFETCH(int, window);
+    WindowSet windows;
+    QVERIFY(windows.showMain());
+    const QList<std::pair<void (TForm1::*)(), QWidget*>> dialogs = {
+        {&TForm1::Wygld1Click, OpcjeForm},
+        {&TForm1::Pomoc2Click, OpisForm},
+        {&TForm1::Oprogramie1Click, AboutBox}};
+    QWidget* active = Form1;
+    if (window >= 0) {
+        (Form1->*dialogs[window].first)();
+        active = dialogs[window].second;
+    }
+    QVERIFY(WindowSet::becomesActive(active));
+    // A trail on the board, clear of the smiley; the round is lost at the tick.
+    Form1->AnimatedImage1->move(400, 300);
+    for (int i = 0; i < 3; ++i)
+        Form1->FormKeyDown(Vk::Down);
+    const QImage trail = windows.board();
+    setClock(2);
+    // A window manager may hand the focus to the main window while the box
+    // is open, and again as it closes.
+    windows.boxes.whileOpen = [](const RecordingBoxes::Shown&) {
+        Form1->activateWindow();
+        QVERIFY(WindowSet::becomesActive(Form1));
+        if (AboutBox->isVisible())
+            AboutBox->activateWindow();  // any window but the main one
+        else
+            OpisForm->showOrRaise();
+        QVERIFY(QTest::qWaitFor([] { return QApplication::activeWindow() != Form1; }));
+        Form1->activateWindow();  // arrives once the box has closed
+    };
+    Form1->Timer1Timer();
+
+    QCOMPARE(windows.boxes.shown.size(), 1);
+    QCOMPARE(windows.boxes.shown[0].owner, active);
+    QVERIFY(WindowSet::becomesActive(active));
+    QCOMPARE(windows.board(), trail);
+    QCOMPARE(gameClock(), 120);
 }
 
 QTEST_MAIN(RoundTest)
