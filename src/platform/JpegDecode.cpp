@@ -15,19 +15,19 @@ namespace {
 // progressive one makes libjpeg allocate and sweep all of it: a corrupt file
 // of 253 bytes declaring 50 Mpixel took seconds. The game decodes one advert
 // of 472 x 267; anything beyond a screenful is refused before allocating.
-constexpr JDIMENSION kMaxSide = 4096;
-constexpr unsigned long long kMaxPixels = 4ull * 1024 * 1024;
+constexpr JDIMENSION maxSide = 4096;
+constexpr unsigned long long maxPixels = 4ull * 1024 * 1024;
 
 // Each scan of a progressive file goes over the whole picture again, and a
 // corrupt or malicious file can hold thousands of them. Real encoders write
 // about ten: the scans allowed sweep at most 64 Mpixel in all (16 scans of
 // the largest picture, 500 of the advert).
-constexpr int kMaxScans = 500;
-constexpr unsigned long long kMaxSweptPixels = 64ull * 1024 * 1024;
+constexpr int maxScans = 500;
+constexpr unsigned long long maxSweptPixels = 64ull * 1024 * 1024;
 
 // Four bytes per pixel in the order of QImage::Format_RGB32 (0xffRRGGBB in a
 // native-endian word), alpha set to 0xff by libjpeg.
-constexpr J_COLOR_SPACE kRgb32ColorSpace =
+constexpr J_COLOR_SPACE rgb32ColorSpace =
     Q_BYTE_ORDER == Q_LITTLE_ENDIAN ? JCS_EXT_BGRA : JCS_EXT_ARGB;
 
 // Everything libjpeg works on. Only plain C structs, so that jumping back
@@ -67,13 +67,13 @@ void limitScans(j_common_ptr cinfo) {
     const unsigned long long pixels =
         static_cast<unsigned long long>(decompress->image_width) * decompress->image_height;
     const unsigned long long scans = static_cast<unsigned long long>(decompress->input_scan_number);
-    if (scans > kMaxScans || scans * pixels > kMaxSweptPixels)
+    if (scans > maxScans || scans * pixels > maxSweptPixels)
         escapeFromLibjpeg(cinfo);
 }
 
 bool sizeIsSane(JDIMENSION width, JDIMENSION height) {
-    return width > 0 && height > 0 && width <= kMaxSide && height <= kMaxSide &&
-           static_cast<unsigned long long>(width) * height <= kMaxPixels;
+    return width > 0 && height > 0 && width <= maxSide && height <= maxSide &&
+           static_cast<unsigned long long>(width) * height <= maxPixels;
 }
 
 // Decodes into image; false on any error. Everything changed after setjmp and
@@ -99,7 +99,7 @@ bool decode(Decoder& decoder, const QByteArray& data, QImage& image) {
     if (!sizeIsSane(cinfo.image_width, cinfo.image_height))
         giveUp(cinfo);
 
-    cinfo.out_color_space = kRgb32ColorSpace;
+    cinfo.out_color_space = rgb32ColorSpace;
     jpeg_start_decompress(&cinfo);
     image = QImage(static_cast<int>(cinfo.output_width), static_cast<int>(cinfo.output_height),
                    QImage::Format_RGB32);

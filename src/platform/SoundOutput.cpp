@@ -12,24 +12,24 @@ namespace {
 
 // The cues last a few seconds; a file far bigger than that is not one of
 // them and is not worth reading.
-constexpr qint64 kMaxWavFileBytes = 64 * 1024 * 1024;
+constexpr qint64 maxWavFileBytes = 64 * 1024 * 1024;
 
 // Sample frames per device buffer: small, so a cue starts without a
 // noticeable delay after the key press. Closing a device also waits two
 // buffers for the sound to drain: at lower rates fewer frames keep each
 // buffer within some 25 ms.
-constexpr Uint16 kDeviceBufferFrames = 512;
-constexpr int kBuffersPerSecond = 40;
+constexpr Uint16 mostDeviceBufferFrames = 512;
+constexpr int buffersPerSecond = 40;
 
 Uint16 deviceBufferFrames(int rate) {
-    Uint16 frames = kDeviceBufferFrames;
-    while (frames > 16 && frames > rate / kBuffersPerSecond)
+    Uint16 frames = mostDeviceBufferFrames;
+    while (frames > 16 && frames > rate / buffersPerSecond)
         frames /= 2;
     return frames;
 }
 
 // The decoded cue files kept, enough for the game's three.
-constexpr qsizetype kDecodedCuesKept = 3;
+constexpr qsizetype decodedCuesKept = 3;
 
 void setWavHints(const SdlFunctions& sdl) {
     // By default SDL plays whatever it can of a damaged WAV; a damaged cue
@@ -85,7 +85,7 @@ SDL_AudioSpec deviceSpecFor(const WavSound& sound) {
 
 bool decodeWav(const SdlFunctions& sdl, const QByteArray& file, WavSound& sound) {
     sound = {};
-    if (file.size() > kMaxWavFileBytes || !chunksLieWithinFile(file))
+    if (file.size() > maxWavFileBytes || !chunksLieWithinFile(file))
         return false;
     setWavHints(sdl);
     SDL_RWops* source = sdl.RWFromConstMem(file.constData(), static_cast<int>(file.size()));
@@ -229,9 +229,9 @@ bool SdlSoundOutput::readCue(const QString& path, WavSound& sound) {
     }
     if (known != cues_.end())
         cues_.erase(known);
-    const bool valid = decodeWav(sdl(), file.readAll(kMaxWavFileBytes), sound);
+    const bool valid = decodeWav(sdl(), file.readAll(maxWavFileBytes), sound);
     cues_.prepend({path, {file.version(), file.isSettled(), sound}, valid});
-    if (cues_.size() > kDecodedCuesKept)
+    if (cues_.size() > decodedCuesKept)
         cues_.removeLast();
     return valid;
 }

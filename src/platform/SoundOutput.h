@@ -103,11 +103,12 @@ class TMediaPlayer {
 public:
     explicit TMediaPlayer(SoundOutput& output) : output_(output) {}
 
-    QString FileName;
+    void setFileName(const QString& fileName) { fileName_ = fileName; }
 
-    bool Open() { return output_.open(FileName); }
-    void Play() { output_.play(); }
+    bool open() { return output_.open(fileName_); }
+    void play() { output_.play(); }
 
 private:
     SoundOutput& output_;
+    QString fileName_;
 };

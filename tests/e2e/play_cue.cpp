@@ -22,8 +22,8 @@
 
 namespace {
 
-constexpr int kExitUsage = 2;
-constexpr int kExitOpenFailed = 3;
+constexpr int exitUsage = 2;
+constexpr int exitOpenFailed = 3;
 
 struct Attempt {
     bool opened;
@@ -45,7 +45,7 @@ int playOne(const QString& path, int holdMs) {
     std::printf("%s %.1f\n", attempt.opened ? "opened" : "failed", attempt.milliseconds);
     std::fflush(stdout);
     if (!attempt.opened)
-        return kExitOpenFailed;
+        return exitOpenFailed;
     std::this_thread::sleep_for(std::chrono::milliseconds(holdMs));
     return 0;
 }
@@ -73,5 +73,5 @@ int main(int argc, char** argv) {
     if ((argc == 2 || argc == 3) && holdIsNumber && holdMs >= 0)
         return playOne(QString::fromLocal8Bit(argv[1]), holdMs);
     std::fprintf(stderr, "usage: %s FILE.wav [HOLD_MS] | --stdin\n", argv[0]);
-    return kExitUsage;
+    return exitUsage;
 }

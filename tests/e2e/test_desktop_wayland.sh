@@ -24,6 +24,10 @@ dialog_face() { face_pixels 0 100 "$width" $((height - 80)); }
 expect_dialog() { # WHAT OPEN-KEYS...: the keys show a dialog, Return closes it
   local what=$1 shown=0 gone=0
   shift
+  # The keyboard focus back on the main window, whatever weston did with it
+  # when the last dialog closed: a click on the board does nothing else.
+  xdotool mousemove $((width / 2)) $((height / 2)) click 1
+  sleep 0.3
   e2e_keys "$@"
   e2e_wait_for 5 bash -c "(( \$(dialog_face) > sky + 20000 ))" && shown=1
   e2e_keys Return

@@ -21,15 +21,15 @@ enum class Layout {
 
 // Scans written by Layout::OneBitPerScan: one DC scan, then for each AC
 // coefficient a first scan (the top bit of 11) and ten refinement scans.
-constexpr int kBitsPerCoefficient = 11;
+constexpr int bitsPerCoefficient = 11;
 constexpr int scansFor(int acCoefficients) {
-    return 1 + acCoefficients * kBitsPerCoefficient;
+    return 1 + acCoefficients * bitsPerCoefficient;
 }
 
 std::vector<jpeg_scan_info> oneBitPerScanScript(int acCoefficients) {
     std::vector<jpeg_scan_info> script;
     script.push_back({1, {0}, 0, 0, 0, 0});
-    const int topBit = kBitsPerCoefficient - 1;
+    const int topBit = bitsPerCoefficient - 1;
     for (int k = 1; k <= acCoefficients; ++k) {
         script.push_back({1, {0}, k, k, 0, topBit});
         for (int bit = topBit; bit > 0; --bit)
@@ -91,9 +91,9 @@ QByteArray flatGreyJpeg(int width, int height) {
 }
 
 // Four flat quarters, so a wrong channel order or a shifted row shows.
-const QColor kQuarters[4] = {Qt::red, Qt::green, Qt::blue, Qt::white};
-const QColor kGreyQuarters[4] = {QColor(0, 0, 0), QColor(85, 85, 85), QColor(170, 170, 170),
-                                 QColor(255, 255, 255)};
+const QColor colourQuarters[4] = {Qt::red, Qt::green, Qt::blue, Qt::white};
+const QColor greyQuarters[4] = {QColor(0, 0, 0), QColor(85, 85, 85), QColor(170, 170, 170),
+                                QColor(255, 255, 255)};
 
 QImage quarters(const QColor (&colours)[4], QImage::Format format) {
     QImage picture(48, 32, QImage::Format_RGB888);
@@ -131,7 +131,7 @@ QByteArray withDeclaredSize(QByteArray jpeg, quint16 width, quint16 height) {
     qFatal("no frame header found");
 }
 
-const QString kAdvertPath = QStringLiteral(LUMILAP_TEST_PICTURE_DIR "/reklama.jpg");
+const QString advertPath = QStringLiteral(LUMILAP_TEST_PICTURE_DIR "/reklama.jpg");
 
 }  // namespace
 
@@ -140,8 +140,8 @@ class TestJpegDecode : public QObject {
 
 private slots:
     void initTestCase() {
-        advert_ = readFile(kAdvertPath);
-        QVERIFY2(!advert_.isEmpty(), qPrintable(kAdvertPath + " is missing"));
+        advert_ = readFile(advertPath);
+        QVERIFY2(!advert_.isEmpty(), qPrintable(advertPath + " is missing"));
     }
 
     void decodesTheAdvertPicture() {
@@ -164,8 +164,8 @@ private slots:
     void decodesColoursInPlace_data() {
         QTest::addColumn<QByteArray>("jpeg");
         QTest::addColumn<bool>("grey");
-        const QImage colour = quarters(kQuarters, QImage::Format_RGB888);
-        const QImage grey = quarters(kGreyQuarters, QImage::Format_Grayscale8);
+        const QImage colour = quarters(colourQuarters, QImage::Format_RGB888);
+        const QImage grey = quarters(greyQuarters, QImage::Format_Grayscale8);
         QTest::newRow("baseline") << encodeJpeg(colour, Layout::Baseline) << false;
         QTest::newRow("progressive") << encodeJpeg(colour, Layout::Progressive) << false;
         QTest::newRow("greyscale") << encodeJpeg(grey, Layout::Baseline) << true;
@@ -178,7 +178,7 @@ private slots:
         QFETCH(bool, grey);
         const QImage image = decodeJpeg(jpeg);
         QCOMPARE(image.size(), QSize(48, 32));
-        const QColor(&expected)[4] = grey ? kGreyQuarters : kQuarters;
+        const QColor(&expected)[4] = grey ? greyQuarters : colourQuarters;
         const QPoint centres[4] = {{12, 8}, {36, 8}, {12, 24}, {36, 24}};
         for (int quarter = 0; quarter < 4; ++quarter) {
             const QColor actual = image.pixelColor(centres[quarter]);
@@ -191,9 +191,9 @@ private slots:
 
     void refusesBadData_data() {
         QTest::addColumn<QByteArray>("data");
-        const QImage grey = quarters(kGreyQuarters, QImage::Format_Grayscale8);
+        const QImage grey = quarters(greyQuarters, QImage::Format_Grayscale8);
         const QByteArray progressive =
-            encodeJpeg(quarters(kQuarters, QImage::Format_RGB888), Layout::Progressive);
+            encodeJpeg(quarters(colourQuarters, QImage::Format_RGB888), Layout::Progressive);
         QTest::newRow("empty") << QByteArray();
         QTest::newRow("start marker only") << QByteArray("\xFF\xD8", 2);
         QTest::newRow("garbage")

@@ -22,12 +22,12 @@
 #include <algorithm>
 
 namespace {
-constexpr int kKeyPresses = 100'000;
-constexpr int kPressesPerClockTick = 10;    // 10 000 ticks of Timer1
-constexpr int kPressesPerSmileyMove = 100;  // 1 000 ticks of Timer2
-constexpr int kPressesPerStart = 7'919;     // START now and then, mid-round
-constexpr int kPressesPerRepaint = 500;     // let the window paint what was drawn
-constexpr int kFastestStep = 15;            // Krok at "Turbo"
+constexpr int keyPresses = 100'000;
+constexpr int pressesPerClockTick = 10;    // 10 000 ticks of Timer1
+constexpr int pressesPerSmileyMove = 100;  // 1 000 ticks of Timer2
+constexpr int pressesPerStart = 7'919;     // START now and then, mid-round
+constexpr int pressesPerRepaint = 500;     // let the window paint what was drawn
+constexpr int fastestStep = 15;            // Krok at "Turbo"
 
 const QColor cloudGreen(10, 200, 30);
 const QColor cloudBlue(20, 40, 220);
@@ -155,11 +155,11 @@ void LongPlayTest::hundredThousandKeysKeepTheRules() {
     int roundsEnded = 0;
     int widestStep = Krok;
 
-    for (int press = 1; press <= kKeyPresses; ++press) {
+    for (int press = 1; press <= keyPresses; ++press) {
         // Options chosen during play: turbo at half time, then harder goals.
-        if (press == kKeyPresses / 2)
-            Krok = kFastestStep;
-        if (press == kKeyPresses / 3 || press == 2 * kKeyPresses / 3)
+        if (press == keyPresses / 2)
+            Krok = fastestStep;
+        if (press == keyPresses / 3 || press == 2 * keyPresses / 3)
             Wymagane = Wymagane == 20 ? 50 : 100;
         topUpDraws(windows.random, places);
 
@@ -176,7 +176,7 @@ void LongPlayTest::hundredThousandKeysKeepTheRules() {
             ++starsTaken;
         }
 
-        if (press % kPressesPerClockTick == 0) {
+        if (press % pressesPerClockTick == 0) {
             const qsizetype boxesBefore = windows.boxes.shown.size();
             Form1->Timer1Timer();
             if (windows.boxes.shown.size() != boxesBefore) {
@@ -192,14 +192,14 @@ void LongPlayTest::hundredThousandKeysKeepTheRules() {
             if (!broken.isEmpty())
                 QFAIL(qPrintable(QStringLiteral("tick %1: %2").arg(press / 10).arg(broken)));
         }
-        if (press % kPressesPerSmileyMove == 0)
+        if (press % pressesPerSmileyMove == 0)
             Form1->Timer2Timer();
-        if (press % kPressesPerStart == 0) {
+        if (press % pressesPerStart == 0) {
             Form1->Label1Click();
             if (gameClock() != 120 || Zebrane != 0 || Form1->Image3->isVisible())
                 QFAIL("START did not begin a new round");
         }
-        if (press % kPressesPerRepaint == 0)
+        if (press % pressesPerRepaint == 0)
             QCoreApplication::processEvents();
 
         widestStep = std::max(widestStep, Krok);

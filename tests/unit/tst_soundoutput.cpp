@@ -35,8 +35,8 @@ struct PcmFormat {
     quint16 bitsPerSample;
 };
 
-constexpr PcmFormat kMono16{1, 22050, 16};
-constexpr PcmFormat kStereo8{2, 11025, 8};
+constexpr PcmFormat mono16{1, 22050, 16};
+constexpr PcmFormat stereo8{2, 11025, 8};
 
 // 300 ms of a 440 Hz sine.
 QByteArray sine(const PcmFormat& format) {
@@ -123,11 +123,11 @@ SDL_malloc_func sdlMalloc = nullptr;
 SDL_calloc_func sdlCalloc = nullptr;
 SDL_realloc_func sdlRealloc = nullptr;
 SDL_free_func sdlFree = nullptr;
-constexpr size_t kRefusedAllocation = size_t(256) << 20;
+constexpr size_t refusedAllocation = size_t(256) << 20;
 
 bool noteAllocation(size_t bytes) {
     largestAllocation = std::max(largestAllocation, bytes);
-    return bytes <= kRefusedAllocation;
+    return bytes <= refusedAllocation;
 }
 
 void* watchedMalloc(size_t bytes) {
@@ -165,7 +165,7 @@ class TestSoundOutput : public QObject {
 private slots:
     void initTestCase() {
         QVERIFY(dir_.isValid());
-        validPath_ = write("valid.wav", wavFile(kMono16));
+        validPath_ = write("valid.wav", wavFile(mono16));
         SDL_GetMemoryFunctions(&sdlMalloc, &sdlCalloc, &sdlRealloc, &sdlFree);
         QCOMPARE(SDL_SetMemoryFunctions(watchedMalloc, watchedCalloc, watchedRealloc, sdlFree), 0);
     }
@@ -176,16 +176,16 @@ private slots:
     // cue plays, wherever the game runs.
     void readerRefusesBadFiles_data() {
         QTest::addColumn<QByteArray>("file");
-        const QByteArray valid = wavFile(kMono16);
+        const QByteArray valid = wavFile(mono16);
         const QByteArray pcm = valid.mid(44);
         QTest::newRow("zero bytes") << QByteArray();
         QTest::newRow("half the data") << valid.left(valid.size() / 2);
         QTest::newRow("odd byte cut off") << valid.chopped(1);
         QTest::newRow("header only") << valid.left(44);
-        QTest::newRow("no data in the data chunk") << wavHeader(kMono16, 0);
-        QTest::newRow("data chunk claims 4 GB") << wavHeader(kMono16, 0xFFFFFF00u) + pcm.left(1000);
+        QTest::newRow("no data in the data chunk") << wavHeader(mono16, 0);
+        QTest::newRow("data chunk claims 4 GB") << wavHeader(mono16, 0xFFFFFF00u) + pcm.left(1000);
         QTest::newRow("data chunk claims 1 MB more than the file")
-            << wavHeader(kMono16, quint32(pcm.size()) + 1024 * 1024) + pcm;
+            << wavHeader(mono16, quint32(pcm.size()) + 1024 * 1024) + pcm;
         QTest::newRow("RIFF chunk claims more than the file")
             << QByteArray(valid).replace(4, 4, QByteArray("\x00\x00\x10\x00", 4));
         QTest::newRow("RIFF but not WAVE") << QByteArray(valid).replace(8, 4, "AVI ");
@@ -215,9 +215,9 @@ private slots:
         QTest::addColumn<int>("frequency");
         QTest::addColumn<int>("format");
         QTest::addColumn<int>("channels");
-        const QByteArray mono = wavFile(kMono16);
+        const QByteArray mono = wavFile(mono16);
         QTest::newRow("16-bit mono 22050 Hz") << mono << 22050 << int(AUDIO_S16LSB) << 1;
-        QTest::newRow("8-bit stereo 11025 Hz") << wavFile(kStereo8) << 11025 << int(AUDIO_U8) << 2;
+        QTest::newRow("8-bit stereo 11025 Hz") << wavFile(stereo8) << 11025 << int(AUDIO_U8) << 2;
         QTest::newRow("with a fact chunk") << withFactChunk(mono, quint32(mono.size() - 44) / 2)
                                            << 22050 << int(AUDIO_S16LSB) << 1;
     }
@@ -287,8 +287,8 @@ private slots:
     void opensValidFiles_data() {
         QTest::addColumn<QString>("path");
         QTest::newRow("16-bit mono 22050 Hz") << validPath_;
-        QTest::newRow("8-bit stereo 11025 Hz") << write("stereo8.wav", wavFile(kStereo8));
-        QTest::newRow("name with diacritics") << write("dźwięk ż.wav", wavFile(kMono16));
+        QTest::newRow("8-bit stereo 11025 Hz") << write("stereo8.wav", wavFile(stereo8));
+        QTest::newRow("name with diacritics") << write("dźwięk ż.wav", wavFile(mono16));
     }
 
     void opensValidFiles() {
