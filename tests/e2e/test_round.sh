@@ -39,7 +39,11 @@ e2e_keys s
 sleep 0.4
 refilled=$(e2e_clock_pixels)
 e2e_log "clock pixels drained: $drained, after Plik > Start: $refilled"
-((drained < full && refilled >= full - 2)) && e2e_pass "Plik > Start by keys fills the clock" ||
+# A tick may fall between START and either screenshot: one unit of the
+# clock is some 15 pixels of the bar, the drained clock several units less.
+tick=20
+((drained < full - tick && refilled >= full - tick)) &&
+  e2e_pass "Plik > Start by keys fills the clock" ||
   e2e_fail "Plik > Start: $drained -> $refilled (full $full)"
 e2e_game_running && e2e_pass "the game goes on" || e2e_fail "the game ended"
 e2e_finish
