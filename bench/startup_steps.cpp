@@ -8,7 +8,6 @@
 #include "platform/RandomDraw.h"
 #include "platform/Services.h"
 #include "platform/SoundOutput.h"
-#include "platform/WindowSystem.h"
 #include "windows/Unit1.h"
 
 #include <QTimer>
@@ -53,10 +52,7 @@ private:
 int main(int argc, char** argv) {
     step("main");
     QtMessageBoxes boxes;
-    const bool platformChosen = preferX11WhereBothRun();
     TApplication application(argc, argv, boxes);
-    if (platformChosen)
-        forgetPlatformChoice();
     step("application");
     ClockSeededRandom random;
     SdlSoundOutput sound;

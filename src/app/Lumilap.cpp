@@ -2,6 +2,7 @@
 
 #include "platform/MessageBoxes.h"
 #include "platform/Services.h"
+#include "platform/WindowSystem.h"
 #include "windows/About.h"
 #include "windows/Opcje.h"
 #include "windows/Opis.h"
@@ -15,16 +16,19 @@
 #include <exception>
 
 namespace {
-// The program reads no command line, and Qt is handed none either: it would
-// act on its own options (-stylesheet FILE, -reverse, -platform ...).
-int& programNameOnly(int& argc) {
+// What Qt is given before it starts: the window system where the session
+// offers two, and no command line. The program reads none, and Qt would act
+// on its own options (-stylesheet FILE, -reverse, -platform ...).
+int& beforeQtStarts(int& argc) {
+    preferX11WhereBothRun();
     argc = std::min(argc, 1);
     return argc;
 }
 }  // namespace
 
 TApplication::TApplication(int& argc, char** argv, MessageBoxes& boxes)
-    : QApplication(programNameOnly(argc), argv), boxes_(boxes) {
+    : QApplication(beforeQtStarts(argc), argv), boxes_(boxes) {
+    forgetPlatformChoice();
     setApplicationName(QStringLiteral("Lumilap"));
     // Lets the desktop match the windows to the menu entry and its icon.
     setDesktopFileName(QStringLiteral("org.example.Lumilap"));

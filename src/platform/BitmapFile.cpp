@@ -76,9 +76,5 @@ QImage BitmapFile::read(const QString& path) {
     RegularFile file(path);
     if (!file.isOpen())
         return {};
-    if (!last_.stillFits(file)) {
-        const QByteArray bytes = file.readAll(largestFile());
-        last_ = {file.version(), file.isSettled(), bytes.isNull() ? QImage() : decodeBitmap(bytes)};
-    }
-    return last_.contents;
+    return last_.refresh(file, largestFile(), decodeBitmap);
 }

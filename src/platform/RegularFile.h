@@ -54,4 +54,13 @@ struct MadeFromFile {
     bool stillFits(const RegularFile& file) const {
         return settled && file.isOpen() && file.version() == version;
     }
+
+    // The contents, made again by `make` from the file's bytes (null when
+    // they cannot be read or pass maxBytes) unless the file still fits.
+    template <typename Make>
+    const Contents& refresh(RegularFile& file, qint64 maxBytes, Make make) {
+        if (!stillFits(file))
+            *this = {file.version(), file.isSettled(), make(file.readAll(maxBytes))};
+        return contents;
+    }
 };

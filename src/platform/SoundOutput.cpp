@@ -221,19 +221,22 @@ bool SdlSoundOutput::readCue(const QString& path, WavSound& sound) {
     RegularFile file(path);
     if (!file.isOpen())
         return false;
+    // The cue used last goes first in line; the one used longest ago makes room.
     const auto known = std::find_if(cues_.begin(), cues_.end(),
                                     [&](const DecodedCue& cue) { return cue.path == path; });
-    if (known != cues_.end() && known->sound.stillFits(file)) {
-        sound = known->sound.contents;
-        return known->valid;
-    }
+    DecodedCue cue = known != cues_.end() ? std::move(*known) : DecodedCue{path, {}};
     if (known != cues_.end())
         cues_.erase(known);
-    const bool valid = decodeWav(sdl(), file.readAll(maxWavFileBytes), sound);
-    cues_.prepend({path, {file.version(), file.isSettled(), sound}, valid});
+    // A damaged file decodes to no sound, and stays refused until it changes.
+    sound = cue.sound.refresh(file, maxWavFileBytes, [this](const QByteArray& bytes) {
+        WavSound decoded;
+        decodeWav(sdl(), bytes, decoded);
+        return decoded;
+    });
+    cues_.prepend(std::move(cue));
     if (cues_.size() > decodedCuesKept)
         cues_.removeLast();
-    return valid;
+    return !sound.samples.isEmpty();
 }
 
 bool SdlSoundOutput::reuseDeviceFor(WavSound& next) {

@@ -80,8 +80,7 @@ public:
 private:
     struct DecodedCue {
         QString path;
-        MadeFromFile<WavSound> sound;
-        bool valid = false;
+        MadeFromFile<WavSound> sound;  // no samples when the file is no cue
     };
 
     // Only once open() has loaded the library.

@@ -5,17 +5,20 @@
 
 namespace {
 constexpr char platformVariable[] = "QT_QPA_PLATFORM";
-}
+bool chosen = false;  // the variable is this program's, not the user's
+}  // namespace
 
-bool preferX11WhereBothRun() {
+void preferX11WhereBothRun() {
     if (qEnvironmentVariableIsSet(platformVariable) || qEnvironmentVariableIsEmpty("DISPLAY") ||
         qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
-        return false;
+        return;
     // Wayland stays the fallback should the X server not answer.
     qputenv(platformVariable, QByteArrayLiteral("xcb;wayland"));
-    return true;
+    chosen = true;
 }
 
 void forgetPlatformChoice() {
-    qunsetenv(platformVariable);
+    if (chosen)
+        qunsetenv(platformVariable);
+    chosen = false;
 }

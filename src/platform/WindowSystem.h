@@ -4,9 +4,9 @@
 // and the user has not chosen Qt's platform, the program runs on X11: there
 // the window manager tells it the work area and lets it centre its dialogs
 // and place the advert, which a Wayland compositor keeps to itself. Call
-// before the application object is made; returns whether it chose.
-bool preferX11WhereBothRun();
+// before Qt starts.
+void preferX11WhereBothRun();
 
-// Leaves the programs that this one starts (a browser, a mail program) to
-// choose their own platform again.
+// Once Qt has started: undoes that choice, if it was made, so that the
+// programs this one starts (a browser, a mail program) choose their own.
 void forgetPlatformChoice();

@@ -59,6 +59,12 @@ e2e_fail() {
   E2E_FAILED=1
 }
 e2e_pass() { echo "PASS: $*"; }
+# Passes or fails the check named $1 by the command after it.
+e2e_check() {
+  local what=$1
+  shift
+  if "$@"; then e2e_pass "$what"; else e2e_fail "$what"; fi
+}
 e2e_finish() {
   if [[ $E2E_FAILED -ne 0 ]]; then
     echo "Screenshots and logs kept in ${E2E_KEEP:=/tmp/lumilap-e2e-failed.$$}"

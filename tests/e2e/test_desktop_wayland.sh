@@ -21,13 +21,16 @@ face_pixels() { # X0 Y0 X1 Y1
   python3 "$E2E_DIR/shot.py" count "$E2E_TMP/face.png" 239 239 239 "$@"
 }
 dialog_face() { face_pixels 0 100 "$width" $((height - 80)); }
+# The keyboard focus back on the main window, whatever weston did with it
+# when the last dialog closed: a click on the board does nothing else.
+focus_game() {
+  xdotool mousemove $((width / 2)) $((height / 2)) click 1
+  sleep 0.3
+}
 expect_dialog() { # WHAT OPEN-KEYS...: the keys show a dialog, Return closes it
   local what=$1 shown=0 gone=0
   shift
-  # The keyboard focus back on the main window, whatever weston did with it
-  # when the last dialog closed: a click on the board does nothing else.
-  xdotool mousemove $((width / 2)) $((height / 2)) click 1
-  sleep 0.3
+  focus_game
   e2e_keys "$@"
   e2e_wait_for 5 bash -c "(( \$(dialog_face) > sky + 20000 ))" && shown=1
   e2e_keys Return
@@ -78,6 +81,7 @@ export sky
 expect_dialog "the options dialog" alt+o p
 expect_dialog "the description" alt+m p
 expect_dialog "the About box" alt+m o
+focus_game
 e2e_keys alt+p z # Zakończ
 if e2e_wait_for 10 e2e_game_gone; then
   wait "$E2E_GAME_PID" && e2e_pass "Zakończ ends the game normally" || e2e_fail "the game ended with $?"

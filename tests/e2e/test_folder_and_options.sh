@@ -6,12 +6,6 @@
 # the options (no style sheet, no mirrored windows).
 source "$(dirname "$0")/lib.sh"
 
-check() { # WHAT COMMAND...: passes or fails the check by the command
-  local what=$1
-  shift
-  if "$@"; then e2e_pass "$what"; else e2e_fail "$what"; fi
-}
-
 e2e_start_display
 e2e_start_sound
 folder=$E2E_TMP/$'Gry \xb3\xb9ka'
@@ -31,19 +25,19 @@ xdotool windowactivate --sync "$E2E_WINDOW" || true
 
 # The vehicle starts on the smiley: its cue plays at the first ticks.
 sleep 2
-check "the cues were found beside the executable (title '$(e2e_title)')" \
+e2e_check "the cues were found beside the executable (title '$(e2e_title)')" \
   test "$(e2e_title)" == Lumilap
 
 shot=$E2E_TMP/screen.png
 e2e_shot "$shot"
-check "no style sheet from the command line" test "$(e2e_bbox "$shot" 255 0 255)" == none
+e2e_check "no style sheet from the command line" test "$(e2e_bbox "$shot" 255 0 255)" == none
 # The menu bar runs from the left: "Plik" stands in its first 60 pixels,
 # which differ there from the bar's empty right end.
 read -r ox oy < <(e2e_client_origin)
 plik=$(python3 "$E2E_DIR/shot.py" differ "$shot" $((ox + 600)) $((oy + 10)) \
   $((ox + 2)) $((oy + 2)) $((ox + 60)) $((oy + 17)))
-check "the windows are not mirrored ($plik pixels of text at the menu bar's left)" test "$plik" -ge 20
+e2e_check "the windows are not mirrored ($plik pixels of text at the menu bar's left)" test "$plik" -ge 20
 
 e2e_close_game
-check "the game ended from its window" e2e_game_gone
+e2e_check "the game ended from its window" e2e_game_gone
 e2e_finish

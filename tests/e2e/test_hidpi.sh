@@ -11,13 +11,6 @@ export E2E_SCREEN=1920x1200x24
 screen_width=1920
 screen_height=1200
 
-# Passes or fails the check named $1 by the command after it.
-check() {
-  local what=$1
-  shift
-  if "$@"; then e2e_pass "$what"; else e2e_fail "$what"; fi
-}
-
 # Within 2 device pixels of the expected value (text is hinted afresh at
 # each size, so it does not scale exactly).
 near() { (($1 - $2 <= 2 && $2 - $1 <= 2)); }
@@ -96,7 +89,7 @@ measure_at_scale() {
   sleep 0.3
   read -r cx cy cw ch < <(client_geometry)
   e2e_log "client area: $cw x $ch at $cx,$cy"
-  check "scale $s: the window's client area lies on the screen" \
+  e2e_check "scale $s: the window's client area lies on the screen" \
     test "$cx" -ge 0 -a "$cy" -ge 0 -a $((cx + cw)) -le $screen_width -a $((cy + ch)) -le $screen_height
 
   # The vehicle two steps right of 15,15 (clear of the smiley that starts
@@ -115,11 +108,11 @@ measure_at_scale() {
   read -r moved _ vw vh fill_x fill_y < <(vehicle_box "$shot-moved.png" "${board[@]}")
   read -r _ _ _ _ _ down < <(vehicle_box "$shot-down.png" "${board[@]}")
   e2e_log "vehicle: $vw x $vh; x from $second to $fill_x in 3 steps; y from $fill_y to $down in 1"
-  check "scale $s: the vehicle is $((10 * s)) x $((10 * s)) device pixels" \
+  e2e_check "scale $s: the vehicle is $((10 * s)) x $((10 * s)) device pixels" \
     test "$vw" -eq $((10 * s)) -a "$vh" -eq $((10 * s))
-  check "scale $s: a step right is $((10 * s)) device pixels" test $((fill_x - second)) -eq $((30 * s))
-  check "scale $s: a step down is $((10 * s)) device pixels" test $((down - fill_y)) -eq $((10 * s))
-  check "scale $s: the vehicle stands at 65 on the board" test $((moved - cx)) -eq $((65 * s))
+  e2e_check "scale $s: a step right is $((10 * s)) device pixels" test $((fill_x - second)) -eq $((30 * s))
+  e2e_check "scale $s: a step down is $((10 * s)) device pixels" test $((down - fill_y)) -eq $((10 * s))
+  e2e_check "scale $s: the vehicle stands at 65 on the board" test $((moved - cx)) -eq $((65 * s))
 
   # Far right: the bounds are the designed 639 logical pixels, although the
   # window is wider: from 65 the last place is 635.
@@ -130,7 +123,7 @@ measure_at_scale() {
   e2e_shot "$shot-far.png"
   read -r far _ < <(vehicle_box "$shot-far.png" "$cx" "$cy" $((cx + cw - 1)) $((cy + 200 * s)))
   e2e_log "far right: $far"
-  check "scale $s: the vehicle stops at 635 logical pixels" test $((far - cx)) -eq $((635 * s))
+  e2e_check "scale $s: the vehicle stops at 635 logical pixels" test $((far - cx)) -eq $((635 * s))
 
   # The bottom panel: 59 logical pixels high at the bottom of the client
   # area; START (16,24, 54 x 20) in its bevel and the clock (80,16, 297 x 9).
@@ -140,10 +133,10 @@ measure_at_scale() {
   bar=$(content_box "$shot-far.png" $((px + 78 * s)) $((py + 14 * s)) $((302 * s)) $((13 * s)) "$ground")
   e2e_log "panel at $px,$py: START's text $label in its label; the clock $bar"
   read -r _ _ bw bh <<<"$bar"
-  check "scale $s: the clock's bar is $((297 * s)) x $((9 * s)) device pixels, all on the screen" \
+  e2e_check "scale $s: the clock's bar is $((297 * s)) x $((9 * s)) device pixels, all on the screen" \
     test "$bw" -eq $((297 * s)) -a "$bh" -eq $((9 * s)) -a $((py + 25 * s)) -le $screen_height
   read -r bx by tw th <<<"$label"
-  check "scale $s: START's text lies inside its label" \
+  e2e_check "scale $s: START's text lies inside its label" \
     test "$bx" -ge 0 -a "$by" -ge 0 -a $((bx + tw)) -le $((54 * s)) -a $((by + th)) -le $((20 * s))
   start_text[$s]="$tw $th"
 
@@ -151,7 +144,7 @@ measure_at_scale() {
   e2e_keys alt+p
   sleep 0.5
   e2e_keys z
-  check "scale $s: Zakończ ends the program" e2e_wait_for 10 bash -c "! kill -0 $E2E_GAME_PID"
+  e2e_check "scale $s: Zakończ ends the program" e2e_wait_for 10 bash -c "! kill -0 $E2E_GAME_PID"
 }
 
 e2e_start_display
@@ -161,6 +154,6 @@ measure_at_scale 2
 # Twice the width and height of $1 $2 is $3 $4, give or take a pixel.
 twice() { near "$3" $((2 * $1)) && near "$4" $((2 * $2)); }
 # shellcheck disable=SC2086 # the two sizes, "W H" each
-check "START's text is twice as large at the factor 2 (${start_text[1]}, then ${start_text[2]})" \
+e2e_check "START's text is twice as large at the factor 2 (${start_text[1]}, then ${start_text[2]})" \
   twice ${start_text[1]} ${start_text[2]}
 e2e_finish

@@ -18,12 +18,6 @@ for tool in pactl parecord sox; do
   command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed"; exit 1; }
 done
 
-check() { # WHAT COMMAND...: passes or fails the check by the command
-  local what=$1
-  shift
-  if "$@"; then e2e_pass "$what"; else e2e_fail "$what"; fi
-}
-
 # ---- the recording ------------------------------------------------------------
 
 # The recording holds a cue: a tenth of a second or more, clearly above the
@@ -49,7 +43,7 @@ else
 fi
 sleep 0.5
 e2e_stop_recording
-check "the suite's cues reached the sound server" holds_sound "$E2E_TMP/suite.wav"
+e2e_check "the suite's cues reached the sound server" holds_sound "$E2E_TMP/suite.wav"
 
 # ---- 2. the real game --------------------------------------------------------
 
@@ -91,7 +85,7 @@ spots() { python3 "$E2E_DIR/gold_spots.py" "$@"; } # AREA(4) SHOTS [--not-in SHO
 # At start the vehicle stands on the smiley, whose cue plays at every tick
 # that adds time: with the server up, the title stays.
 sleep 2
-check "the smiley's cues play while the server is up (title '$(e2e_title)')" \
+e2e_check "the smiley's cues play while the server is up (title '$(e2e_title)')" \
   test "$(e2e_title)" == Lumilap
 mapfile -t keys < <(repeat 5 Right)
 drive "${keys[@]}" # off the smiley
@@ -112,18 +106,18 @@ e2e_log "board at $board_x,$board_y on the screen; the star shows $star_gold gol
 
 # The server goes; the game takes the star (330,125: from 65,15 right to 325,
 # then down to 115) and goes on with its notice in the title.
-check "sound server stopped" e2e_stop_sound
+e2e_check "sound server stopped" e2e_stop_sound
 mapfile -t keys < <(repeat 26 Right; repeat 10 Down)
 drive "${keys[@]}"
 e2e_wait_for 10 bash -c "[[ \$(xdotool getwindowname $E2E_WINDOW) == '$NOTICE' ]]" || true
-check "without the server the title tells the player (title '$(e2e_title)')" \
+e2e_check "without the server the title tells the player (title '$(e2e_title)')" \
   test "$(e2e_title)" == "$NOTICE"
-check "the game goes on" e2e_game_running
-check "its window is still there" bash -c "xwininfo -id $E2E_WINDOW | grep -q IsViewable"
+e2e_check "the game goes on" e2e_game_running
+e2e_check "its window is still there" bash -c "xwininfo -id $E2E_WINDOW | grep -q IsViewable"
 shots after
 left_gold=$(python3 "$E2E_DIR/shot.py" gold "$E2E_TMP/after-1.png" $((star_x - 10)) $((star_y - 10)) \
   $((star_x + 10)) $((star_y + 10)))
-check "the star was taken ($left_gold gold pixels left at its place)" test "$left_gold" -lt $((star_gold / 4))
+e2e_check "the star was taken ($left_gold gold pixels left at its place)" test "$left_gold" -lt $((star_gold / 4))
 
 # Where the star went: gold that was not there before.
 mapfile -t candidates < <(spots "$board_x" "$board_y" $((board_x + BOARD_W + 17)) \
@@ -133,7 +127,7 @@ e2e_log "gold that came: ${candidates[*]:-none}"
 # The server comes back. A fresh round (START) leaves the whole clock for
 # the search.
 e2e_start_sound
-check "sound server started again" e2e_sound_answers
+e2e_check "sound server started again" e2e_sound_answers
 read -r px py < <(e2e_panel_origin)
 xdotool mousemove $((px + 40)) $((py + 34)) click 1
 e2e_start_recording "$E2E_TMP/game.wav"
@@ -195,6 +189,6 @@ fi
 e2e_log "the next star was taken $taken"
 sleep 1
 e2e_stop_recording
-check "with the server back the cue is heard again" holds_sound "$E2E_TMP/game.wav"
-check "the game still runs" e2e_game_running
+e2e_check "with the server back the cue is heard again" holds_sound "$E2E_TMP/game.wav"
+e2e_check "the game still runs" e2e_game_running
 e2e_finish

@@ -18,13 +18,6 @@ if [[ $(id -u) -ne 0 ]]; then
   exit 1
 fi
 
-# Passes or fails the check named $1 by the command after it.
-check() {
-  local what=$1
-  shift
-  if "$@"; then e2e_pass "$what"; else e2e_fail "$what"; fi
-}
-
 package_status() { dpkg-query -W -f='${Status}' "$package" 2>/dev/null || true; }
 package_installed() { [[ $(package_status) == "install ok installed" ]]; }
 package_gone() { [[ -z $(package_status) || $(package_status) == *not-installed ]]; }
@@ -64,9 +57,9 @@ field() { dpkg-deb -f "$deb" "$1"; }
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$LUMILAP_BUILD_DIR/CMakeCache.txt")
 e2e_log "Version: $(field Version); Section: $(field Section); Maintainer: $(field Maintainer)"
 e2e_log "Depends: $(field Depends)"
-check "the package's version is the project's, $version" test "$(field Version)" = "$version"
-check "section games" test "$(field Section)" = games
-check "a maintainer and a description" test -n "$(field Maintainer)" -a -n "$(field Description)"
+e2e_check "the package's version is the project's, $version" test "$(field Version)" = "$version"
+e2e_check "section games" test "$(field Section)" = games
+e2e_check "a maintainer and a description" test -n "$(field Maintainer)" -a -n "$(field Description)"
 
 # The names of the declared packages, alternatives included.
 declared=$(field Depends | sed 's/[,|]/\n/g' | sed 's/(.*//; s/[[:space:]]//g')
@@ -95,7 +88,7 @@ while read -r library; do
   fi
 done < <(readelf -d "$packaged_bin" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p')
 e2e_log "linked libraries from undeclared packages: ${undeclared[*]:-none}"
-check "every linked library's package is declared" test ${#undeclared[@]} -eq 0
+e2e_check "every linked library's package is declared" test ${#undeclared[@]} -eq 0
 
 # 2. Installed, with what it depends on.
 if ! dpkg -i "$deb" >"$E2E_TMP/install.log" 2>&1; then
@@ -105,29 +98,29 @@ fi
 package_installed || { cat "$E2E_TMP/install.log"; echo "FAIL: the package did not install"; exit 1; }
 e2e_pass "installed"
 
-check "launcher /usr/bin/lumilap" test -x /usr/bin/lumilap
+e2e_check "launcher /usr/bin/lumilap" test -x /usr/bin/lumilap
 game_files=$(find "$game_dir" -mindepth 1 -printf '%f\n' 2>/dev/null | sort | tr '\n' ' ')
 e2e_log "game folder: $game_files"
-check "the game folder holds the executable, the sounds and the clouds" \
+e2e_check "the game folder holds the executable, the sounds and the clouds" \
   test "$game_files" = "Buzka.wav Chmury.bmp Oklaski.wav Star.wav lumilap "
-check "the game folder's executable is executable" test -x "$game_dir/lumilap"
+e2e_check "the game folder's executable is executable" test -x "$game_dir/lumilap"
 for size in 16 32 48 64 128 256; do
   icon=/usr/share/icons/hicolor/${size}x$size/apps/$app_id.png
-  check "icon $size x $size" test "$(identify -format '%wx%h' "$icon" 2>/dev/null)" = "${size}x$size"
+  e2e_check "icon $size x $size" test "$(identify -format '%wx%h' "$icon" 2>/dev/null)" = "${size}x$size"
 done
-check "scalable icon" grep -q '<svg' "/usr/share/icons/hicolor/scalable/apps/$app_id.svg"
+e2e_check "scalable icon" grep -q '<svg' "/usr/share/icons/hicolor/scalable/apps/$app_id.svg"
 
 desktop-file-validate "$desktop_file" >"$E2E_TMP/desktop.log" 2>&1 || echo "exit $?" >>"$E2E_TMP/desktop.log"
 e2e_log "desktop-file-validate: $(cat "$E2E_TMP/desktop.log")"
-check "desktop-file-validate finds nothing to say" test ! -s "$E2E_TMP/desktop.log"
+e2e_check "desktop-file-validate finds nothing to say" test ! -s "$E2E_TMP/desktop.log"
 appstreamcli validate --no-net --strict "$metainfo_file" >"$E2E_TMP/appstream.log" 2>&1 ||
   echo "exit $?" >>"$E2E_TMP/appstream.log"
 e2e_log "appstreamcli validate: $(cat "$E2E_TMP/appstream.log")"
-check "appstreamcli validate --strict" grep -q 'Validation was successful' "$E2E_TMP/appstream.log"
-check "the metainfo lists release $version" grep -q "<release version=\"$version\"" "$metainfo_file"
-check "the entry's command is the launcher" test "$(sed -n 's/^Exec=//p' "$desktop_file")" = lumilap \
+e2e_check "appstreamcli validate --strict" grep -q 'Validation was successful' "$E2E_TMP/appstream.log"
+e2e_check "the metainfo lists release $version" grep -q "<release version=\"$version\"" "$metainfo_file"
+e2e_check "the entry's command is the launcher" test "$(sed -n 's/^Exec=//p' "$desktop_file")" = lumilap \
   -a "$(command -v lumilap)" = /usr/bin/lumilap
-check "the entry's icon is the installed one" grep -qx "Icon=$app_id" "$desktop_file"
+e2e_check "the entry's icon is the installed one" grep -qx "Icon=$app_id" "$desktop_file"
 
 # 3. The installed game, started as the menu would, from another folder.
 e2e_start_display
@@ -150,7 +143,7 @@ e2e_keys alt+p s
 sleep 0.3
 running=$(readlink "/proc/$E2E_GAME_PID/exe" || true)
 e2e_log "running: $running"
-check "the window is the installed game's" test "$running" = "$game_dir/lumilap"
+e2e_check "the window is the installed game's" test "$running" = "$game_dir/lumilap"
 
 # Onto the star (31 steps right, 10 down from 15,15): it is taken and its
 # cue is read from the game folder; a sound missing there would show in the
@@ -160,19 +153,19 @@ e2e_drive_onto_start_star 1
 gold_after=$(e2e_start_star_gold)
 title=$(e2e_title || true)
 e2e_log "gold pixels at the star's place: $gold_before, then $gold_after; title: $title"
-check "the vehicle takes the star" test "$gold_before" -gt 10 -a "$gold_after" -lt $((gold_before / 4))
-check "the installed game finds its sounds" test "$title" = Lumilap
+e2e_check "the vehicle takes the star" test "$gold_before" -gt 10 -a "$gold_after" -lt $((gold_before / 4))
+e2e_check "the installed game finds its sounds" test "$title" = Lumilap
 
 # Plik (P) -> Zakończ (Z)
 e2e_keys alt+p
 sleep 0.5
 e2e_keys z
-check "Zakończ ends the installed game" e2e_wait_for 10 bash -c "! kill -0 $E2E_GAME_PID"
+e2e_check "Zakończ ends the installed game" e2e_wait_for 10 bash -c "! kill -0 $E2E_GAME_PID"
 
 # 4. Removed: no file of the package is left.
 purge_package || { cat "$E2E_TMP/purge.log"; e2e_fail "dpkg --purge"; }
 e2e_log "status after removal: $(package_status)"
-check "dpkg has forgotten the package" package_gone
+e2e_check "dpkg has forgotten the package" package_gone
 left=()
 while read -r entry; do
   path=${entry#.}
@@ -182,5 +175,5 @@ for folder in "$game_dir" "/usr/share/doc/$package"; do
   if [[ -e $folder ]]; then left+=("$folder"); fi
 done
 e2e_log "left after removal: ${left[*]:-nothing}"
-check "removing the package leaves no file behind" test ${#left[@]} -eq 0
+e2e_check "removing the package leaves no file behind" test ${#left[@]} -eq 0
 e2e_finish

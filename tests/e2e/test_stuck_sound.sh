@@ -13,12 +13,6 @@ source "$(dirname "$0")/lib.sh"
 
 NOTICE="Program żle zainstalowany !, w katalogu gry nie  ma plików *.wav - dźwięk wyłączony"
 
-check() { # WHAT COMMAND...: passes or fails the check by the command
-  local what=$1
-  shift
-  if "$@"; then e2e_pass "$what"; else e2e_fail "$what"; fi
-}
-
 # The red of the vehicle around board place X,Y (below the menu bar):
 # "x0 y0 x1 y1 n", or "none".
 vehicle_box() { # X Y
@@ -65,34 +59,34 @@ sys.stdout.buffer.write(b"RIFF" + struct.pack("<I", 40) + b"WAVEfmt " +
 e2e_start_game "$game"
 # The vehicle starts on the smiley, whose cue is tried at every tick.
 e2e_wait_for 5 title_is "$NOTICE" || true
-check "the 1 Hz cue counts as damaged (title '$(e2e_title)')" title_is "$NOTICE"
+e2e_check "the 1 Hz cue counts as damaged (title '$(e2e_title)')" title_is "$NOTICE"
 e2e_drive_onto_start_star 1
-check "after the star's cue the window answers a key" answers_within_a_second Down 325 115
-check "the star's cue reached the sound server" e2e_wait_for 5 game_streams_to_server
-check "closing the window ends the game" ends_when_closed
+e2e_check "after the star's cue the window answers a key" answers_within_a_second Down 325 115
+e2e_check "the star's cue reached the sound server" e2e_wait_for 5 game_streams_to_server
+e2e_check "closing the window ends the game" ends_when_closed
 
 # ---- 2. the server frozen before the first cue ------------------------------------
 cp "$LUMILAP_GAME_DIR/Buzka.wav" "$game/"
 kill -STOP "$SERVER_PID"
 e2e_start_game "$game"
 e2e_wait_for 5 title_is "$NOTICE" || true
-check "a cue the frozen server does not answer fails (title '$(e2e_title)')" title_is "$NOTICE"
+e2e_check "a cue the frozen server does not answer fails (title '$(e2e_title)')" title_is "$NOTICE"
 threads_after_first_cue=$(ls "/proc/$E2E_GAME_PID/task" | wc -l)
 # Between 25,15 and 25,25 the vehicle stays on the smiley, which keeps
 # asking for its cue, and partly beside its picture, so it shows.
-check "the window answers a key" answers_within_a_second Right 15 15
-check "and the next" answers_within_a_second Down 25 15
+e2e_check "the window answers a key" answers_within_a_second Right 15 15
+e2e_check "and the next" answers_within_a_second Down 25 15
 sleep 1.5 # more cues on the smiley
-check "and one more after more cues" answers_within_a_second Up 25 25
+e2e_check "and one more after more cues" answers_within_a_second Up 25 25
 threads=$(ls "/proc/$E2E_GAME_PID/task" | wc -l)
-check "the cues after it left no more threads behind ($threads_after_first_cue, then $threads)" \
+e2e_check "the cues after it left no more threads behind ($threads_after_first_cue, then $threads)" \
   test "$threads" -le "$threads_after_first_cue"
 
 kill -CONT "$SERVER_PID"
 e2e_wait_for 10 timeout 5 pactl info || true
 e2e_keys Left # back to 15,15, where the drive onto the star begins
 e2e_drive_onto_start_star 1
-check "with the server back the next cue reaches it" e2e_wait_for 5 game_streams_to_server
-check "the game still runs" e2e_game_running
-check "closing the window ends the game" ends_when_closed
+e2e_check "with the server back the next cue reaches it" e2e_wait_for 5 game_streams_to_server
+e2e_check "the game still runs" e2e_game_running
+e2e_check "closing the window ends the game" ends_when_closed
 e2e_finish
