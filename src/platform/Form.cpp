@@ -49,18 +49,39 @@ void TForm::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
 }
 
+void TForm::setDesignedFrame(const QRect& frame) {
+    designedFrame_ = frame;
+    move(frame.topLeft());
+}
+
 bool TForm::event(QEvent* event) {
     const bool result = QDialog::event(event);
-    // Centred by the whole window, frame included, once the window manager
-    // has framed it: until then the frame is the window itself.
-    const bool framingNews =
-        event->type() == QEvent::Move || event->type() == QEvent::WindowActivate;
-    if (framingNews && position_ == Position::ScreenCenter && !placedWithFrame_ && isVisible() &&
-        windowHandle() && !windowHandle()->frameMargins().isNull()) {
-        placedWithFrame_ = true;
-        centreFrame();
+    switch (event->type()) {
+        case QEvent::Show:
+        case QEvent::Move:
+        case QEvent::WindowActivate:
+            placeByFrame();
+            break;
+        default:
+            break;
     }
     return result;
+}
+
+void TForm::placeByFrame() {
+    // The window is placed by the whole of it, frame included; the frame is
+    // known only once the window manager has framed the window, and until
+    // then the frame is the window itself.
+    if (!isVisible() || !windowHandle())
+        return;
+    const QMargins margins = windowHandle()->frameMargins();
+    if (margins.isNull() || margins == placedWithMargins_)
+        return;
+    placedWithMargins_ = margins;
+    if (position_ == Position::ScreenCenter)
+        centreFrame();
+    else if (designedFrame_.isValid())
+        fitFrame(*this, designedFrame_);
 }
 
 void TForm::centreFrame() {

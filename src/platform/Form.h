@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QDialog>
+#include <QMargins>
+#include <QRect>
 
 // A secondary window of the program: built once, shown and hidden again and
 // again, keeping the state of its controls. Escape does nothing (none of the
@@ -20,16 +22,20 @@ public:
 
 protected:
     void setClientSize(int width, int height);
+    // For Position::Designed: where the whole window, frame included, stands.
+    void setDesignedFrame(const QRect& frame);
     bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    void placeByFrame();
     void centreFrame();
 
     Border border_;
     Position position_;
+    QRect designedFrame_;
     bool placed_ = false;
-    bool placedWithFrame_ = false;
+    QMargins placedWithMargins_;  // the frame's, when last placed by it
 };

@@ -7,12 +7,10 @@
 #include "platform/JpegDecode.h"
 #include "platform/LayoutHelpers.h"
 #include "platform/Panel.h"
-#include "platform/WorkArea.h"
 
 #include <QEvent>
 #include <QFile>
 #include <QUrl>
-#include <QWindow>
 
 TFormReklama* FormReklama = nullptr;
 
@@ -42,7 +40,7 @@ TFormReklama::TFormReklama(QWidget* owner, Desktop& desktop)
       desktop_(desktop) {
     setFont(fontOfPixelHeight(11));
     setClientSize(designedClient.width(), designedClient.height());
-    move(designedFrame.topLeft());
+    setDesignedFrame(designedFrame);
     buildPanel();
 }
 
@@ -74,30 +72,7 @@ bool TFormReklama::event(QEvent* event) {
     // Most games never show the advert: its picture costs nothing until then.
     if (event->type() == QEvent::Show && Image1->picture().isNull())
         Image1->setPicture(advertPicture());
-    const bool result = TForm::event(event);
-    switch (event->type()) {
-        case QEvent::Show:
-        case QEvent::Move:
-        case QEvent::WindowActivate:
-            keepDesignedFrame();
-            break;
-        default:
-            break;
-    }
-    return result;
-}
-
-void TFormReklama::keepDesignedFrame() {
-    // The window was designed by its outer size and place; the frame is
-    // known only once the window manager has framed the window. Without a
-    // frame the client keeps its designed size.
-    if (!windowHandle() || !isVisible())
-        return;
-    const QMargins margins = windowHandle()->frameMargins();
-    if (margins.isNull() || margins == frameMargins_)
-        return;
-    frameMargins_ = margins;
-    fitFrame(*this, designedFrame);
+    return TForm::event(event);
 }
 
 void TFormReklama::BitBtn1Click() {

@@ -2,8 +2,6 @@
 
 #include "platform/Form.h"
 
-#include <QMargins>
-
 class Desktop;
 class QPushButton;
 class TBitBtn;
@@ -33,10 +31,8 @@ protected:
 
 private:
     void buildPanel();
-    void keepDesignedFrame();
 
     Desktop& desktop_;
-    QMargins frameMargins_;
 };
 
 extern TFormReklama* FormReklama;
