@@ -260,13 +260,34 @@ e2e_vehicle_answers() {
   return 1
 }
 
-# Gold pixels where the star stands at start (330,125 on the board, which
-# begins just below the menu bar).
-e2e_start_star_gold() {
-  local shot=$E2E_TMP/star.png ox oy
-  e2e_shot "$shot"
+# The most gold pixels where the star stands at start (330,125 on the board,
+# which begins just below the menu bar) over one blink of the star: its
+# three frames of 300 ms each, so that no single frame decides.
+e2e_start_star_brightest() {
+  local ox oy shots=() i
   read -r ox oy < <(e2e_client_origin)
-  python3 "$E2E_DIR/shot.py" gold "$shot" $((ox + 325)) $((oy + 125)) $((ox + 355)) $((oy + 185))
+  for ((i = 0; i < 12; i++)); do
+    shots+=("$E2E_TMP/star.$i.ppm")
+    import -display "$DISPLAY" -window root -crop 31x61+$((ox + 325))+$((oy + 125)) +repage \
+      -depth 8 "${shots[i]}"
+    sleep 0.05
+  done
+  python3 "$E2E_DIR/shot.py" mostgold "${shots[@]}"
+}
+
+# Waits up to 15 s until the star has left its start place (fewer than a
+# quarter of the $1 gold pixels it showed there, over a whole blink); prints
+# the last count. The game may still be busy with the keys or the star's cue.
+e2e_wait_star_left_start() {
+  local shown=$1 gold deadline=$((SECONDS + 15))
+  while :; do
+    gold=$(e2e_start_star_brightest)
+    ((gold < shown / 4)) && break
+    ((SECONDS < deadline)) || break
+    sleep 0.2
+  done
+  echo "$gold"
+  ((gold < shown / 4))
 }
 
 # Drives the vehicle from its start at 15,15 onto the star's start place:

@@ -4,6 +4,7 @@
   shot.py pixel FILE X Y                  the pixel's colour: R G B
   shot.py count FILE R G B [X0 Y0 X1 Y1]  how many pixels have that colour
   shot.py gold FILE [X0 Y0 X1 Y1]         how many pixels are gold (the star's)
+  shot.py mostgold FILE...                the most gold pixels in any of the shots
   shot.py differ FILE X Y X0 Y0 X1 Y1     how many pixels differ from the one at X,Y
 """
 import subprocess
@@ -11,8 +12,11 @@ import sys
 
 
 def load(path):
-    ppm = subprocess.run(["convert", path, "-depth", "8", "ppm:-"], check=True,
-                         capture_output=True).stdout
+    with open(path, "rb") as shot:
+        ppm = shot.read()
+    if not ppm.startswith(b"P6") or b"\n255\n" not in ppm[:64]:
+        ppm = subprocess.run(["convert", path, "-depth", "8", "ppm:-"], check=True,
+                             capture_output=True).stdout
     fields = []
     pos = 0
     while len(fields) < 4:
@@ -53,6 +57,13 @@ def is_gold(pixel):
     return r >= 200 and 130 <= g <= 235 and b <= 110
 
 
+def gold_in(path, area):
+    width, height, data = load(path)
+    x0, y0, x1, y1 = region(area, width, height)
+    return sum(1 for y in range(y0, y1 + 1) for x in range(x0, x1 + 1)
+               if is_gold(data[(y * width + x) * 3:(y * width + x) * 3 + 3]))
+
+
 def main():
     command, path = sys.argv[1], sys.argv[2]
     if command == "pixel":
@@ -69,10 +80,10 @@ def main():
                   if data[(y * width + x) * 3:(y * width + x) * 3 + 3] != ground))
         return
     if command == "gold":
-        width, height, data = load(path)
-        x0, y0, x1, y1 = region(sys.argv[3:], width, height)
-        print(sum(1 for y in range(y0, y1 + 1) for x in range(x0, x1 + 1)
-                  if is_gold(data[(y * width + x) * 3:(y * width + x) * 3 + 3])))
+        print(gold_in(path, sys.argv[3:]))
+        return
+    if command == "mostgold":
+        print(max(gold_in(shot, []) for shot in sys.argv[2:]))
         return
     rgb = [int(v) for v in sys.argv[3:6]]
     points = list(matches(path, rgb, sys.argv[6:]))

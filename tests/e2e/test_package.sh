@@ -148,9 +148,9 @@ e2e_check "the window is the installed game's" test "$running" = "$game_dir/lumi
 # Onto the star (31 steps right, 10 down from 15,15): it is taken and its
 # cue is read from the game folder; a sound missing there would show in the
 # title.
-gold_before=$(e2e_start_star_gold)
-e2e_drive_onto_start_star 1
-gold_after=$(e2e_start_star_gold)
+gold_before=$(e2e_start_star_brightest)
+e2e_drive_onto_start_star 0
+gold_after=$(e2e_wait_star_left_start "$gold_before" || true)
 title=$(e2e_title || true)
 e2e_log "gold pixels at the star's place: $gold_before, then $gold_after; title: $title"
 e2e_check "the vehicle takes the star" test "$gold_before" -gt 10 -a "$gold_after" -lt $((gold_before / 4))

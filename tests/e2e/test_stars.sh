@@ -10,12 +10,11 @@ e2e_start_sound
 take_star_in() {
   e2e_start_game "$1"
   local before after
-  before=$(e2e_start_star_gold)
+  before=$(e2e_start_star_brightest)
   ((before > 10)) && e2e_pass "the star shines at its place ($before gold pixels)" ||
     e2e_fail "no star at its place ($before gold pixels)"
-  e2e_drive_onto_start_star
-  after=$(e2e_start_star_gold)
-  ((after < before / 4)) && e2e_pass "the star was taken and jumped away" ||
+  e2e_drive_onto_start_star 0
+  after=$(e2e_wait_star_left_start "$before") && e2e_pass "the star was taken and jumped away" ||
     e2e_fail "the star is still there ($after gold pixels)"
 }
 
