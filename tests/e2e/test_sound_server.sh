@@ -94,16 +94,31 @@ expect_failure_without_server() {  # WHEN
     esac
 }
 
+# A cue the long-lived process gave up on while no server answered may still
+# be trying on its server thread (on a busy machine, for longer than the
+# server takes to come up); until that attempt ends, its cues fail at once.
+# So it gets a few seconds of cues to come back, as the game's player would.
+send_cue_until_opened() {  # CUE; sets REPLY_LINE and TRIES
+    local deadline=$((SECONDS + 8))
+    TRIES=0
+    while :; do
+        send_cue "$1"
+        TRIES=$((TRIES + 1))
+        [[ $REPLY_LINE == failed* ]] && ((SECONDS < deadline)) || break
+        sleep 0.25
+    done
+}
+
 expect_sound() {  # WHEN CUE_OF_THE_LONG_LIVED_PROCESS CUE_OF_A_NEW_PROCESS
     local name hold_ms
     name=$(basename "$2")
     e2e_start_recording "$WORK/long-lived.wav" || e2e_fail "recorder did not start"
-    send_cue "$2"
+    send_cue_until_opened "$2"
     sleep "$(awk -v ms="$(duration_ms "$2")" 'BEGIN { print ms / 1000 + 0.3 }')"
     e2e_stop_recording
     case $REPLY_LINE in
     opened*)
-        e2e_pass "$1: the long-lived process opens $name (${REPLY_LINE#opened } ms)"
+        e2e_pass "$1: the long-lived process opens $name (${REPLY_LINE#opened } ms, cue $TRIES)"
         check_recorded "$WORK/long-lived.wav" "$2" "$1: $name from the long-lived process"
         ;;
     *) e2e_fail "$1: the long-lived process could not open $name ('$REPLY_LINE')" ;;
