@@ -29,9 +29,12 @@ if [[ ! -f $game_build/bin/Chmury.bmp || ! -f $game_build/pictures/reklama.jpg ]
 fi
 python3 fuzz/make_seeds.py "$game_build" "$out/seeds"
 
-# Leaks count as findings; the suppressions are those of the sanitized build.
+# Leaks count as findings; the suppressions are those of the sanitized build
+# but SDL's, which is about shutting sound devices down: the readers open
+# none, so every block SDL makes for them must be freed.
 export ASAN_OPTIONS=detect_leaks=1
-export LSAN_OPTIONS=suppressions=$PWD/tests/sanitizers/lsan.supp:print_suppressions=0
+grep -v '^leak:libSDL2' tests/sanitizers/lsan.supp >"$out/lsan.supp"
+export LSAN_OPTIONS=suppressions=$PWD/$out/lsan.supp:print_suppressions=0
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 # A hang is an input that takes longer than a second; far more memory than
 # the readers' own limits allow is a finding too.

@@ -169,8 +169,8 @@ std::function<void()> onServer(const std::shared_ptr<SdlSoundOutput::Server>& se
 
 SdlSoundOutput::SdlSoundOutput() : SdlSoundOutput(SdlLibrary::system()) {}
 
-SdlSoundOutput::SdlSoundOutput(SdlLibrary& library)
-    : library_(library), server_(std::make_shared<Server>()) {}
+SdlSoundOutput::SdlSoundOutput(SdlLibrary& library, std::chrono::milliseconds longestWait)
+    : library_(library), longestWait_(longestWait), server_(std::make_shared<Server>()) {}
 
 SdlSoundOutput::~SdlSoundOutput() {
     if (!server_->sdl)
@@ -181,7 +181,7 @@ SdlSoundOutput::~SdlSoundOutput() {
                                    server.closeDevice(device);
                                    server.shutDown();
                                }),
-                      {}, serverWait);
+                      {}, longestWait_);
 }
 
 bool SdlSoundOutput::open(const QString& wavPath) {
@@ -209,7 +209,7 @@ bool SdlSoundOutput::open(const QString& wavPath) {
                      *opened = server.openDevice(wanted);
                  }),
         // The game went on without this device: nobody will play through it.
-        onServer(server_, [opened](Server& server) { server.closeDevice(*opened); }), serverWait);
+        onServer(server_, [opened](Server& server) { server.closeDevice(*opened); }), longestWait_);
     if (!answered || *opened == 0)
         return false;
     device_ = *opened;
@@ -273,5 +273,5 @@ void SdlSoundOutput::closeDevice() {
     if (device != 0)
         serverThread_.run(
             onServer(server_, [device](Server& server) { server.closeDevice(device); }), {},
-            serverWait);
+            longestWait_);
 }

@@ -63,17 +63,18 @@ public:
 // file is read and decoded again only once it has changed.
 class SdlSoundOutput final : public SoundOutput {
 public:
-    SdlSoundOutput();  // through SdlLibrary::system()
-    explicit SdlSoundOutput(SdlLibrary& library);
+    // The longest the game waits for the sound server at a cue.
+    static constexpr std::chrono::milliseconds serverWait{400};
+
+    SdlSoundOutput();  // through SdlLibrary::system(), waiting serverWait
+    explicit SdlSoundOutput(SdlLibrary& library,
+                            std::chrono::milliseconds longestWait = serverWait);
     ~SdlSoundOutput() override;
     SdlSoundOutput(const SdlSoundOutput&) = delete;
     SdlSoundOutput& operator=(const SdlSoundOutput&) = delete;
 
     bool open(const QString& wavPath) override;
     void play() override;
-
-    // The longest the game waits for the sound server at a cue.
-    static constexpr std::chrono::milliseconds serverWait{400};
 
     struct Server;  // what the server's thread works with
 
@@ -90,6 +91,7 @@ private:
     void closeDevice();
 
     SdlLibrary& library_;
+    std::chrono::milliseconds longestWait_;
     std::shared_ptr<Server> server_;
     WorkerThread serverThread_;
     unsigned device_ = 0;  // SDL_AudioDeviceID; 0 while none is open

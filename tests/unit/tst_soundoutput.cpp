@@ -115,10 +115,11 @@ QByteArray garbage(int bytes) {
     return data;
 }
 
-// The largest block SDL was asked for since the counter was cleared. The
-// tests hand SDL these wrappers of its own allocator; blocks beyond 256 MB
-// are refused rather than made.
+// The largest block SDL was asked for since the counter was cleared, and
+// how many of SDL's blocks are live. The tests hand SDL these wrappers of
+// its own allocator; blocks beyond 256 MB are refused rather than made.
 size_t largestAllocation = 0;
+std::atomic<long> liveBlocks = 0;
 SDL_malloc_func sdlMalloc = nullptr;
 SDL_calloc_func sdlCalloc = nullptr;
 SDL_realloc_func sdlRealloc = nullptr;
@@ -130,17 +131,47 @@ bool noteAllocation(size_t bytes) {
     return bytes <= refusedAllocation;
 }
 
+void* counted(void* block) {
+    if (block)
+        ++liveBlocks;
+    return block;
+}
+
 void* watchedMalloc(size_t bytes) {
-    return noteAllocation(bytes) ? sdlMalloc(bytes) : nullptr;
+    return noteAllocation(bytes) ? counted(sdlMalloc(bytes)) : nullptr;
 }
 
 void* watchedCalloc(size_t count, size_t bytes) {
     const size_t total = bytes != 0 && count > SIZE_MAX / bytes ? SIZE_MAX : count * bytes;
-    return noteAllocation(total) ? sdlCalloc(count, bytes) : nullptr;
+    return noteAllocation(total) ? counted(sdlCalloc(count, bytes)) : nullptr;
 }
 
+// SDL never shrinks a block to nothing through realloc.
 void* watchedRealloc(void* block, size_t bytes) {
-    return noteAllocation(bytes) ? sdlRealloc(block, bytes) : nullptr;
+    if (!noteAllocation(bytes))
+        return nullptr;
+    void* moved = sdlRealloc(block, bytes);
+    return block ? moved : counted(moved);
+}
+
+void watchedFree(void* block) {
+    if (block)
+        --liveBlocks;
+    sdlFree(block);
+}
+
+// An output that waits for the sound server as long as it takes, so that a
+// busy machine does not turn a slow answer into a failed cue: what these
+// tests check is what the answer does, not how soon it comes.
+constexpr std::chrono::seconds patientWait{30};
+
+// SDL keeps a few blocks for good from the first read of a kind on (the
+// reader's settings, the message of an error): SDL's live blocks once the
+// file has been read one time.
+long blocksAfterFirstRead(const QByteArray& file) {
+    WavSound sound;
+    readWav(file, sound);
+    return liveBlocks;
 }
 
 bool soundIsExpected() {
@@ -167,7 +198,8 @@ private slots:
         QVERIFY(dir_.isValid());
         validPath_ = write("valid.wav", wavFile(mono16));
         SDL_GetMemoryFunctions(&sdlMalloc, &sdlCalloc, &sdlRealloc, &sdlFree);
-        QCOMPARE(SDL_SetMemoryFunctions(watchedMalloc, watchedCalloc, watchedRealloc, sdlFree), 0);
+        QCOMPARE(SDL_SetMemoryFunctions(watchedMalloc, watchedCalloc, watchedRealloc, watchedFree),
+                 0);
     }
 
     void cleanupTestCase() { SDL_SetMemoryFunctions(sdlMalloc, sdlCalloc, sdlRealloc, sdlFree); }
@@ -202,7 +234,9 @@ private slots:
         WavSound sound;
         sound.frequency = 1;  // refusing leaves nothing of an earlier read behind
         largestAllocation = 0;
+        const long blocksBefore = blocksAfterFirstRead(file);
         QVERIFY(!readWav(file, sound));
+        QCOMPARE(liveBlocks.load(), blocksBefore);  // all SDL made for it is freed
         QCOMPARE(sound.frequency, 0);
         QVERIFY(sound.samples.isEmpty());
         // What a chunk declares is never asked for beyond what the file holds.
@@ -228,7 +262,9 @@ private slots:
         QFETCH(int, format);
         QFETCH(int, channels);
         WavSound sound;
+        const long blocksBefore = blocksAfterFirstRead(file);
         QVERIFY(readWav(file, sound));
+        QCOMPARE(liveBlocks.load(), blocksBefore);  // the samples are the reader's own copy
         QCOMPARE(sound.frequency, frequency);
         QCOMPARE(int(sound.format), format);
         QCOMPARE(int(sound.channels), channels);
@@ -249,7 +285,7 @@ private slots:
 
     void refusesUnreadableFiles() {
         QFETCH(QString, path);
-        SdlSoundOutput output;
+        SdlSoundOutput output(SdlLibrary::system(), patientWait);
         OPEN_OR_SKIP(output, validPath_);
         QVERIFY(!output.open(path));
         QCOMPARE(openDevices(), 0);
@@ -293,7 +329,7 @@ private slots:
 
     void opensValidFiles() {
         QFETCH(QString, path);
-        SdlSoundOutput output;
+        SdlSoundOutput output(SdlLibrary::system(), patientWait);
         OPEN_OR_SKIP(output, path);
         output.play();
     }
@@ -302,7 +338,7 @@ private slots:
     // nothing stays open after the output is gone.
     void keepsOneDeviceOpenAtMost() {
         {
-            SdlSoundOutput output;
+            SdlSoundOutput output(SdlLibrary::system(), patientWait);
             OPEN_OR_SKIP(output, validPath_);
             output.play();
             QCOMPARE(openDevices(), 1);
@@ -328,7 +364,7 @@ private slots:
     void refusesSilentDriversThenRecovers() {
         QFETCH(QByteArray, driver);
         const QByteArray previous = qgetenv("SDL_AUDIODRIVER");
-        SdlSoundOutput output;
+        SdlSoundOutput output(SdlLibrary::system(), patientWait);
         qputenv("SDL_AUDIODRIVER", driver);
         const bool opened = output.open(validPath_);
         const bool stillInitialised = SDL_WasInit(SDL_INIT_AUDIO);
@@ -343,7 +379,7 @@ private slots:
     }
 
     void recoversAfterFailedCues() {
-        SdlSoundOutput output;
+        SdlSoundOutput output(SdlLibrary::system(), patientWait);
         OPEN_OR_SKIP(output, validPath_);
         output.play();
         QVERIFY(!output.open(dir_.filePath("missing.wav")));
