@@ -23,6 +23,18 @@ fills_work_area() {
   area=$(e2e_work_area)
   [[ $(e2e_frame_geometry "$E2E_WINDOW") == "$area" ]]
 }
+# The window's frame is centred on the screen, give or take a pixel.
+frame_centred() {
+  local fx fy fw fh sw sh
+  read -r fx fy fw fh < <(e2e_frame_geometry "$1")
+  read -r sw sh < <(xdotool getdisplaygeometry)
+  ((fx * 2 + fw - sw <= 1 && sw - fx * 2 - fw <= 1 && fy * 2 + fh - sh <= 1 && sh - fy * 2 - fh <= 1))
+}
+frame_at() { # WINDOW X Y
+  local x y
+  read -r x y _ < <(e2e_frame_geometry "$1")
+  [[ "$x $y" == "$2 $3" ]]
+}
 has_program_icon() { # the shuttle comes in several sizes, the face in one
   [[ $(xprop -id "$1" _NET_WM_ICON) == *"Icon (128 x 128)"* ]]
 }
@@ -74,11 +86,9 @@ e2e_keys alt+o p
 e2e_wait_for 5 visible Opcje || e2e_fail "Opcje > Poziom shows no options dialog"
 options=$(visible Opcje)
 e2e_wait_for 5 active_is "$options" || true
-read -r fx fy fw fh < <(e2e_frame_geometry "$options")
-read -r sw sh < <(xdotool getdisplaygeometry)
-e2e_log "options dialog's frame: $fx,$fy ${fw}x$fh on ${sw}x$sh"
-((${fx:-0} * 2 + fw - sw <= 1 && sw - fx * 2 - fw <= 1 && fy * 2 + fh - sh <= 1 && sh - fy * 2 - fh <= 1)) &&
-  e2e_pass "the options dialog is centred, frame and all" || e2e_fail "the options dialog is off centre"
+# Placed by its frame once the window manager has framed it.
+e2e_wait_for 5 frame_centred "$options" && e2e_pass "the options dialog is centred, frame and all" ||
+  e2e_fail "the options dialog is off centre: frame $(e2e_frame_geometry "$options") on $(xdotool getdisplaygeometry)"
 has_program_icon "$options" && e2e_pass "the options dialog carries the program's icon" ||
   e2e_fail "the options dialog's icon: $(xprop -id "$options" _NET_WM_ICON | grep 'Icon (')"
 if e2e_wait_for 80 visible Kondolencje; then
@@ -128,9 +138,8 @@ xdotool windowactivate --sync "$about" 2>/dev/null || true
 e2e_wait_for 5 active_is "$about" || true
 e2e_keys Return
 e2e_wait_for 5 visible Reklama || e2e_fail "Return in the About box shows no advert"
-read -r ax ay _ < <(e2e_frame_geometry "$(visible Reklama)")
-[[ "$ax $ay" == "192 107" ]] && e2e_pass "the advert's frame stands at 192,107" ||
-  e2e_fail "the advert's frame stands at $ax,$ay"
+e2e_wait_for 5 frame_at "$(visible Reklama)" 192 107 && e2e_pass "the advert's frame stands at 192,107" ||
+  e2e_fail "the advert's frame: $(e2e_frame_geometry "$(visible Reklama)")"
 e2e_wait_for 5 active_is "$(visible Reklama)" || true
 e2e_keys Return
 e2e_wait_for 5 bash -c "! xdotool search --onlyvisible --name '^O programie\$'" ||
