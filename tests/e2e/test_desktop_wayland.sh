@@ -59,9 +59,16 @@ fi
 xdotool click 1
 sleep 0.5
 e2e_keys alt+p s # START: the clock full
-sleep 1
-e2e_shot "$E2E_TMP/start.png"
-read -r bx0 by0 bx1 by1 _ < <(python3 "$E2E_DIR/shot.py" bbox "$E2E_TMP/start.png" 48 140 198 0 $((height / 2)) "$width" "$height")
+# The clock's blocks in a fresh shot (bx0 by0 bx1 by1), and whether START
+# filled it and the window fills the output: the panel at its bottom, from
+# edge to edge.
+full_clock_at_bottom_edge_to_edge() {
+  e2e_shot "$E2E_TMP/start.png"
+  read -r bx0 by0 bx1 by1 _ < <(python3 "$E2E_DIR/shot.py" bbox "$E2E_TMP/start.png" 48 140 198 0 $((height / 2)) "$width" "$height")
+  [[ $bx0 != none ]] && ((bx1 - bx0 > 250 && by0 - 16 + 59 >= height - 10)) &&
+    [[ $(python3 "$E2E_DIR/shot.py" pixel "$E2E_TMP/start.png" $((width - 10)) $((by0 + 30))) == "239 239 239" ]]
+}
+e2e_wait_for 10 full_clock_at_bottom_edge_to_edge && fills=1 || fills=0
 e2e_log "the clock's blocks: $bx0,$by0 to $bx1,$by1 on ${width}x$height"
 # The bar lies 16 pixels below the panel's top, the panel is 59 tall.
 if [[ $bx0 != none ]] && ((by0 - 16 + 59 <= height && bx1 - bx0 > 250)); then
@@ -69,9 +76,7 @@ if [[ $bx0 != none ]] && ((by0 - 16 + 59 <= height && bx1 - bx0 > 250)); then
 else
   e2e_fail "the panel is not wholly on the output"
 fi
-# Filling the output: the panel at its bottom, from edge to edge.
-if [[ $bx0 != none ]] && ((by0 - 16 + 59 >= height - 10)) &&
-  [[ $(python3 "$E2E_DIR/shot.py" pixel "$E2E_TMP/start.png" $((width - 10)) $((by0 + 30))) == "239 239 239" ]]; then
+if ((fills)); then
   e2e_pass "the main window fills the output below weston's panel"
 else
   e2e_fail "the main window does not fill the output"
