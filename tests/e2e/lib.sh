@@ -150,8 +150,9 @@ e2e_keys() {
   done
 }
 
-# Takes a screenshot of the whole screen into $1.
-e2e_shot() { import -display "$DISPLAY" -window root "$1"; }
+# Takes a screenshot of the whole screen into $1; further arguments are
+# ImageMagick's (a -crop takes only a part).
+e2e_shot() { import -display "$DISPLAY" -window root "${@:2}" "$1"; }
 
 # Where the main window's client area stands on the screen: "X Y".
 e2e_client_origin() {
@@ -268,8 +269,7 @@ e2e_start_star_brightest() {
   read -r ox oy < <(e2e_client_origin)
   for ((i = 0; i < 12; i++)); do
     shots+=("$E2E_TMP/star.$i.ppm")
-    import -display "$DISPLAY" -window root -crop 31x61+$((ox + 325))+$((oy + 125)) +repage \
-      -depth 8 "${shots[i]}"
+    e2e_shot "${shots[i]}" -crop 31x61+$((ox + 325))+$((oy + 125)) +repage -depth 8
     sleep 0.05
   done
   python3 "$E2E_DIR/shot.py" mostgold "${shots[@]}"
@@ -279,15 +279,14 @@ e2e_start_star_brightest() {
 # quarter of the $1 gold pixels it showed there, over a whole blink); prints
 # the last count. The game may still be busy with the keys or the star's cue.
 e2e_wait_star_left_start() {
-  local shown=$1 gold deadline=$((SECONDS + 15))
-  while :; do
-    gold=$(e2e_start_star_brightest)
-    ((gold < shown / 4)) && break
-    ((SECONDS < deadline)) || break
-    sleep 0.2
-  done
-  echo "$gold"
-  ((gold < shown / 4))
+  local left=0
+  e2e_wait_for 15 e2e_star_gold_below "$(($1 / 4))" && left=1
+  echo "$E2E_STAR_GOLD"
+  ((left))
+}
+e2e_star_gold_below() {
+  E2E_STAR_GOLD=$(e2e_start_star_brightest)
+  ((E2E_STAR_GOLD < $1))
 }
 
 # Drives the vehicle from its start at 15,15 onto the star's start place:

@@ -99,14 +99,13 @@ expect_failure_without_server() {  # WHEN
 # server takes to come up); until that attempt ends, its cues fail at once.
 # So it gets a few seconds of cues to come back, as the game's player would.
 send_cue_until_opened() {  # CUE; sets REPLY_LINE and TRIES
-    local deadline=$((SECONDS + 8))
     TRIES=0
-    while :; do
-        send_cue "$1"
-        TRIES=$((TRIES + 1))
-        [[ $REPLY_LINE == failed* ]] && ((SECONDS < deadline)) || break
-        sleep 0.25
-    done
+    e2e_wait_for 8 cue_opens "$1" || true
+}
+cue_opens() {
+    send_cue "$1"
+    TRIES=$((TRIES + 1))
+    [[ $REPLY_LINE != failed* ]]
 }
 
 expect_sound() {  # WHEN CUE_OF_THE_LONG_LIVED_PROCESS CUE_OF_A_NEW_PROCESS
