@@ -1,10 +1,10 @@
 #pragma once
 
-#include "platform/Desktop.h"
-#include "platform/MessageBoxes.h"
 #include "platform/RandomDraw.h"
 #include "platform/Services.h"
-#include "platform/SoundOutput.h"
+#include "platform/desktop/Desktop.h"
+#include "platform/desktop/MessageBoxes.h"
+#include "platform/sound/SoundOutput.h"
 
 // Services that do nothing, so a benchmark measures the game's own work and
 // never waits for a sound device, a message box or a browser.

@@ -17,10 +17,10 @@
 // --instr-atstart=no: only the keys and their repaints are instrumented.
 #include "QuietServices.h"
 #include "app/Lumilap.h"
-#include "platform/AnimatedImage.h"
-#include "platform/Image.h"
-#include "platform/PaintBox.h"
-#include "platform/ProgressBar.h"
+#include "platform/controls/AnimatedImage.h"
+#include "platform/controls/Image.h"
+#include "platform/controls/PaintBox.h"
+#include "platform/controls/ProgressBar.h"
 #include "windows/Opcje.h"
 #include "windows/Unit1.h"
 

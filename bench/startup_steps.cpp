@@ -3,11 +3,11 @@
 // lines: wall time since main() began and the process's CPU time so far
 // (CPU time at "main" is what loading the libraries cost).
 #include "app/Lumilap.h"
-#include "platform/Desktop.h"
-#include "platform/MessageBoxes.h"
 #include "platform/RandomDraw.h"
 #include "platform/Services.h"
-#include "platform/SoundOutput.h"
+#include "platform/desktop/Desktop.h"
+#include "platform/desktop/MessageBoxes.h"
+#include "platform/sound/SdlSoundOutput.h"
 #include "windows/Unit1.h"
 
 #include <QTimer>

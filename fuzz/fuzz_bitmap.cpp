@@ -1,6 +1,6 @@
 // Any bytes as the cloud picture "Chmury.bmp": an opaque picture with pixels
 // or a null image (the night sky stays), and never a crash, a hang or a leak.
-#include "platform/BitmapFile.h"
+#include "platform/files/BitmapFile.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,6 @@
 // Any bytes given to the advert picture's decoder: a picture the game can
 // paint or a null image, and never a crash, a hang or a leak.
-#include "platform/JpegDecode.h"
+#include "platform/files/JpegDecode.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,7 +1,7 @@
 // Any bytes as a sound cue: readWav, the part of opening a cue that needs
 // no device, refuses them or gives whole sample frames at a cue's rate that
 // the device can take; never a crash, a hang or a leak.
-#include "platform/SoundOutput.h"
+#include "platform/sound/WavReader.h"
 
 #include <SDL.h>
 

@@ -1,8 +1,8 @@
 #include "Lumilap.h"
 
-#include "platform/MessageBoxes.h"
 #include "platform/Services.h"
-#include "platform/WindowSystem.h"
+#include "platform/desktop/MessageBoxes.h"
+#include "platform/desktop/WindowSystem.h"
 #include "windows/About.h"
 #include "windows/Opcje.h"
 #include "windows/Opis.h"

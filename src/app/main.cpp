@@ -1,9 +1,9 @@
 #include "app/Lumilap.h"
-#include "platform/Desktop.h"
-#include "platform/MessageBoxes.h"
 #include "platform/RandomDraw.h"
 #include "platform/Services.h"
-#include "platform/SoundOutput.h"
+#include "platform/desktop/Desktop.h"
+#include "platform/desktop/MessageBoxes.h"
+#include "platform/sound/SdlSoundOutput.h"
 #include "windows/Unit1.h"
 
 int main(int argc, char** argv) {

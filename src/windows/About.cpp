@@ -2,12 +2,12 @@
 
 #include "Author.h"
 #include "Rekl.h"
-#include "platform/BitBtn.h"
-#include "platform/Desktop.h"
-#include "platform/Image.h"
-#include "platform/Label.h"
-#include "platform/LayoutHelpers.h"
-#include "platform/Panel.h"
+#include "platform/controls/BitBtn.h"
+#include "platform/controls/Image.h"
+#include "platform/controls/Label.h"
+#include "platform/controls/LayoutHelpers.h"
+#include "platform/controls/Panel.h"
+#include "platform/desktop/Desktop.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>

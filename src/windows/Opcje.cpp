@@ -1,11 +1,11 @@
 #include "Opcje.h"
 
 #include "Unit1.h"
-#include "platform/BitBtn.h"
-#include "platform/Image.h"
-#include "platform/LayoutHelpers.h"
-#include "platform/RadioGroup.h"
-#include "platform/Shape.h"
+#include "platform/controls/BitBtn.h"
+#include "platform/controls/Image.h"
+#include "platform/controls/LayoutHelpers.h"
+#include "platform/controls/RadioGroup.h"
+#include "platform/controls/Shape.h"
 
 #include <QCheckBox>
 #include <QLabel>

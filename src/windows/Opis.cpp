@@ -1,6 +1,6 @@
 #include "Opis.h"
 
-#include "platform/LayoutHelpers.h"
+#include "platform/controls/LayoutHelpers.h"
 
 #include <QPlainTextEdit>
 #include <QPushButton>

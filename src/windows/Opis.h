@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Form.h"
+#include "platform/controls/Form.h"
 
 class QFrame;
 class QPlainTextEdit;

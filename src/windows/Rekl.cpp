@@ -1,12 +1,12 @@
 #include "Rekl.h"
 
 #include "Author.h"
-#include "platform/BitBtn.h"
-#include "platform/Desktop.h"
-#include "platform/Image.h"
-#include "platform/JpegDecode.h"
-#include "platform/LayoutHelpers.h"
-#include "platform/Panel.h"
+#include "platform/controls/BitBtn.h"
+#include "platform/controls/Image.h"
+#include "platform/controls/LayoutHelpers.h"
+#include "platform/controls/Panel.h"
+#include "platform/desktop/Desktop.h"
+#include "platform/files/JpegDecode.h"
 
 #include <QEvent>
 #include <QFile>

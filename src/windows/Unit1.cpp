@@ -4,14 +4,14 @@
 #include "Opcje.h"
 #include "Opis.h"
 #include "Rekl.h"
-#include "platform/AnimatedImage.h"
-#include "platform/FileNames.h"
-#include "platform/Image.h"
-#include "platform/MessageBoxes.h"
-#include "platform/PaintBox.h"
-#include "platform/ProgressBar.h"
 #include "platform/RandomDraw.h"
-#include "platform/WorkArea.h"
+#include "platform/controls/AnimatedImage.h"
+#include "platform/controls/Image.h"
+#include "platform/controls/PaintBox.h"
+#include "platform/controls/ProgressBar.h"
+#include "platform/desktop/MessageBoxes.h"
+#include "platform/desktop/WorkArea.h"
+#include "platform/files/FileNames.h"
 
 #include <QApplication>
 #include <QCheckBox>

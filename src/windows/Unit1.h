@@ -1,9 +1,9 @@
 #pragma once
 
-#include "platform/BitmapFile.h"
-#include "platform/MessageBoxes.h"
-#include "platform/SoundOutput.h"
-#include "platform/VirtualKeys.h"
+#include "platform/controls/MediaPlayer.h"
+#include "platform/controls/VirtualKeys.h"
+#include "platform/desktop/MessageBoxes.h"
+#include "platform/files/BitmapFile.h"
 
 #include <QDeadlineTimer>
 #include <QHash>

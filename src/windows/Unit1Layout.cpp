@@ -2,15 +2,15 @@
 // their designed places, and the timers of the rules.
 #include "Unit1.h"
 
-#include "platform/AccessKeys.h"
-#include "platform/AnimatedImage.h"
-#include "platform/Image.h"
-#include "platform/Label.h"
-#include "platform/LayoutHelpers.h"
-#include "platform/PaintBox.h"
-#include "platform/ProgressBar.h"
 #include "platform/Services.h"
-#include "platform/WorkArea.h"
+#include "platform/controls/AccessKeys.h"
+#include "platform/controls/AnimatedImage.h"
+#include "platform/controls/Image.h"
+#include "platform/controls/Label.h"
+#include "platform/controls/LayoutHelpers.h"
+#include "platform/controls/PaintBox.h"
+#include "platform/controls/ProgressBar.h"
+#include "platform/desktop/WorkArea.h"
 
 #include <QApplication>
 #include <QMenu>

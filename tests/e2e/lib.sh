@@ -90,14 +90,14 @@ e2e_wait_for() {
 # 1280x800x24 unless set. The desktop is $1: openbox (the default), xfce
 # (xfwm4 with xfce4-panel) or none.
 e2e_start_display() {
-  local n
-  for n in $(seq 91 160); do
-    [[ -e /tmp/.X11-unix/X$n || -e /tmp/.X$n-lock ]] || break
-  done
-  Xvfb ":$n" -screen 0 "${E2E_SCREEN:-1280x800x24}" -nolisten tcp -noreset >"$E2E_TMP/xvfb.log" 2>&1 &
+  # Xvfb picks a free display itself and writes its number once it is ready:
+  # tests run side by side never race for one.
+  Xvfb -displayfd 3 -screen 0 "${E2E_SCREEN:-1280x800x24}" -nolisten tcp -noreset \
+    3>"$E2E_TMP/display" >"$E2E_TMP/xvfb.log" 2>&1 &
   E2E_XVFB_PID=$!
   E2E_PIDS+=($!)
-  export DISPLAY=":$n"
+  e2e_wait_for 60 grep -q '[0-9]' "$E2E_TMP/display" || { cat "$E2E_TMP/xvfb.log"; return 1; }
+  export DISPLAY=":$(head -n 1 "$E2E_TMP/display")"
   e2e_wait_for 20 xdpyinfo || { cat "$E2E_TMP/xvfb.log"; return 1; }
   case ${1:-openbox} in
     none) return 0 ;;

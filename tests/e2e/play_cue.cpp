@@ -18,7 +18,7 @@
 #include <QByteArray>
 #include <QString>
 
-#include "platform/SoundOutput.h"
+#include "platform/sound/SdlSoundOutput.h"
 
 namespace {
 

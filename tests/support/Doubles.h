@@ -1,9 +1,9 @@
 #pragma once
 
-#include "platform/Desktop.h"
-#include "platform/MessageBoxes.h"
 #include "platform/RandomDraw.h"
-#include "platform/SoundOutput.h"
+#include "platform/desktop/Desktop.h"
+#include "platform/desktop/MessageBoxes.h"
+#include "platform/sound/SoundOutput.h"
 
 #include <QList>
 #include <QStringList>

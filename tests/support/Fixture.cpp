@@ -1,7 +1,7 @@
 #include "Fixture.h"
 
 #include "app/Lumilap.h"
-#include "platform/PaintBox.h"
+#include "platform/controls/PaintBox.h"
 #include "windows/Unit1.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
 // The animated pictures: a strip's frames in turn, drawn transparent, held
 // while hidden; and on the board, the star's and the smiley's.
 #include "Fixture.h"
-#include "platform/AnimatedImage.h"
+#include "platform/controls/AnimatedImage.h"
 #include "windows/Unit1.h"
 
 #include <QTest>

@@ -1,7 +1,7 @@
 // The reader of the cloud picture: which Windows bitmaps it takes, and that a
 // file cut short is refused even where the rest of a row would do.
 #include "Fixture.h"
-#include "platform/BitmapFile.h"
+#include "platform/files/BitmapFile.h"
 
 #include <QTest>
 #include <QtEndian>

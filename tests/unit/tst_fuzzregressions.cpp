@@ -1,9 +1,9 @@
 // Every input that once crashed or hung a fuzz target, run once through its
 // reader: each is now refused, or read as the reader promises (as its fuzz
 // target checks).
-#include "platform/BitmapFile.h"
-#include "platform/JpegDecode.h"
-#include "platform/SoundOutput.h"
+#include "platform/files/BitmapFile.h"
+#include "platform/files/JpegDecode.h"
+#include "platform/sound/WavReader.h"
 
 #include <QDir>
 #include <QDirIterator>

@@ -1,9 +1,9 @@
 // The description window, the About box and the advert window.
 #include "Fixture.h"
-#include "platform/BitBtn.h"
-#include "platform/Image.h"
-#include "platform/Label.h"
-#include "platform/Panel.h"
+#include "platform/controls/BitBtn.h"
+#include "platform/controls/Image.h"
+#include "platform/controls/Label.h"
+#include "platform/controls/Panel.h"
 #include "windows/About.h"
 #include "windows/Opis.h"
 #include "windows/Rekl.h"

@@ -9,7 +9,7 @@
 
 #include <jpeglib.h>
 
-#include "platform/JpegDecode.h"
+#include "platform/files/JpegDecode.h"
 
 namespace {
 

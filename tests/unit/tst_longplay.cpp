@@ -3,9 +3,10 @@
 // changing under a running round; the real sound output losing its file.
 #include "Fixture.h"
 #include "app/Lumilap.h"
-#include "platform/AnimatedImage.h"
-#include "platform/Image.h"
-#include "platform/ProgressBar.h"
+#include "platform/controls/AnimatedImage.h"
+#include "platform/controls/Image.h"
+#include "platform/controls/ProgressBar.h"
+#include "platform/sound/SdlSoundOutput.h"
 #include "windows/Unit1.h"
 
 #include <QDateTime>

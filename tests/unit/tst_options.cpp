@@ -1,11 +1,11 @@
 // The options dialog: difficulty, the vehicle's shape and its speed, each
 // acting at once; opening from the menus, hiding and coming back.
 #include "Fixture.h"
-#include "platform/BitBtn.h"
-#include "platform/Image.h"
-#include "platform/Label.h"
-#include "platform/RadioGroup.h"
-#include "platform/Shape.h"
+#include "platform/controls/BitBtn.h"
+#include "platform/controls/Image.h"
+#include "platform/controls/Label.h"
+#include "platform/controls/RadioGroup.h"
+#include "platform/controls/Shape.h"
 #include "windows/Opcje.h"
 #include "windows/Unit1.h"
 

@@ -1,8 +1,8 @@
 // The clock, the smiley, the sacks and the end of a round.
 #include "Fixture.h"
-#include "platform/AnimatedImage.h"
-#include "platform/Image.h"
-#include "platform/ProgressBar.h"
+#include "platform/controls/AnimatedImage.h"
+#include "platform/controls/Image.h"
+#include "platform/controls/ProgressBar.h"
 #include "windows/About.h"
 #include "windows/Opcje.h"
 #include "windows/Opis.h"

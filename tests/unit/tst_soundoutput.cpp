@@ -14,9 +14,9 @@
 
 #include <SDL.h>
 
-#include "platform/SdlLibrary.h"
-#include "platform/SoundOutput.h"
-#include "platform/WorkerThread.h"
+#include "platform/sound/SdlLibrary.h"
+#include "platform/sound/SdlSoundOutput.h"
+#include "platform/sound/WorkerThread.h"
 
 #include <atomic>
 #include <chrono>

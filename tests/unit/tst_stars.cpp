@@ -1,6 +1,6 @@
 // Stars: the hit window, relocation, the score and the sound cues.
 #include "Fixture.h"
-#include "platform/AnimatedImage.h"
+#include "platform/controls/AnimatedImage.h"
 #include "windows/Unit1.h"
 
 #include <QLabel>

@@ -1,6 +1,6 @@
 #include "Form.h"
 
-#include "WorkArea.h"
+#include "platform/desktop/WorkArea.h"
 
 #include <QApplication>
 #include <QKeyEvent>

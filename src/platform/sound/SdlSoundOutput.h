@@ -1,54 +1,18 @@
 #pragma once
 
-#include "RegularFile.h"
+#include "SoundOutput.h"
+#include "WavReader.h"
 #include "WorkerThread.h"
+#include "platform/files/RegularFile.h"
 
-#include <QByteArray>
 #include <QList>
 #include <QString>
 
+#include <chrono>
 #include <memory>
 
 class SdlLibrary;
 struct SdlFunctions;
-
-// A cue's sound as read from its WAV file: the format SDL describes it with
-// and the decoded samples.
-struct WavSound {
-    int frequency = 0;
-    quint16 format = 0;  // an SDL_AudioFormat
-    quint8 channels = 0;
-    QByteArray samples;
-};
-
-// The sample rates of sound cues, from half the telephone's 8000 Hz up to
-// what sound cards play. Outside them a file counts as damaged: at a rate of
-// a few Hz a device buffer lasts minutes, and closing the device waits for
-// two of them.
-constexpr int lowestCueRate = 4000;
-constexpr int highestCueRate = 192000;
-
-// Checks and decodes a whole WAV file held in memory with SdlLibrary::system();
-// needs no sound device. False when the file is empty, truncated, damaged,
-// not a WAV, holds no sound or has a sample rate no cue has (a damaged cue
-// fails like a missing one), or when SDL cannot be loaded.
-bool readWav(const QByteArray& file, WavSound& sound);
-
-// The sound device the game plays its cues through. One cue at a time:
-// opening a new one closes the device of the previous cue, cutting it off.
-class SoundOutput {
-public:
-    virtual ~SoundOutput() = default;
-
-    // Cuts off the cue still playing, reads the WAV file and opens a sound
-    // device for it. Synchronous; false when the file is
-    // missing, unreadable, empty, truncated or not a WAV, or when no device
-    // can be opened.
-    virtual bool open(const QString& wavPath) = 0;
-
-    // Starts the opened sound from its beginning and returns at once.
-    virtual void play() = 0;
-};
 
 // Plays through the desktop's sound server with SDL2's audio subsystem (no
 // SDL video). After a failed open the subsystem is shut down, so the next
@@ -97,19 +61,4 @@ private:
     unsigned device_ = 0;  // SDL_AudioDeviceID; 0 while none is open
     WavSound sound_;
     QList<DecodedCue> cues_;  // the last few cue files, newest first
-};
-
-// The media player of the main window: one file name, one open device.
-class TMediaPlayer {
-public:
-    explicit TMediaPlayer(SoundOutput& output) : output_(output) {}
-
-    void setFileName(const QString& fileName) { fileName_ = fileName; }
-
-    bool open() { return output_.open(fileName_); }
-    void play() { output_.play(); }
-
-private:
-    SoundOutput& output_;
-    QString fileName_;
 };

@@ -1,18 +1,13 @@
-#include "SoundOutput.h"
+#include "SdlSoundOutput.h"
+
+#include "SdlLibrary.h"
+#include "WavReader.h"
 
 #include <algorithm>
 #include <functional>
 #include <utility>
 
-#include <QtEndian>
-
-#include "SdlLibrary.h"
-
 namespace {
-
-// The cues last a few seconds; a file far bigger than that is not one of
-// them and is not worth reading.
-constexpr qint64 maxWavFileBytes = 64 * 1024 * 1024;
 
 // Sample frames per device buffer: small, so a cue starts without a
 // noticeable delay after the key press. Closing a device also waits two
@@ -31,42 +26,6 @@ Uint16 deviceBufferFrames(int rate) {
 // The decoded cue files kept, enough for the game's three.
 constexpr qsizetype decodedCuesKept = 3;
 
-void setWavHints(const SdlFunctions& sdl) {
-    // By default SDL plays whatever it can of a damaged WAV; a damaged cue
-    // should fail like a missing one.
-    // The size fields must agree with the file: no chunk beyond the RIFF
-    // chunk's end, no data beyond the file's, no fewer frames than "fact" says.
-    sdl.SetHint(SDL_HINT_WAVE_TRUNCATION, "verystrict");
-    sdl.SetHint(SDL_HINT_WAVE_RIFF_CHUNK_SIZE, "force");
-    sdl.SetHint(SDL_HINT_WAVE_FACT_CHUNK, "strict");
-}
-
-// SDL allocates what a chunk declares before it reads the chunk, so a file
-// of a few bytes that declares gigabytes would have the game ask for them.
-// Every chunk after the RIFF header must lie within the file.
-bool chunksLieWithinFile(const QByteArray& file) {
-    constexpr qsizetype riffHeaderBytes = 12;
-    constexpr qsizetype chunkHeaderBytes = 8;
-    if (file.size() < riffHeaderBytes)
-        return false;
-    qsizetype at = riffHeaderBytes;
-    while (file.size() - at >= chunkHeaderBytes) {
-        const qsizetype declared = qFromLittleEndian<quint32>(file.constData() + at + 4);
-        if (declared > file.size() - at - chunkHeaderBytes)
-            return false;
-        at += chunkHeaderBytes + declared + (declared & 1);  // chunks start at even offsets
-    }
-    return true;
-}
-
-// SDL counts the frames of plain PCM by the file's block alignment, which a
-// damaged header can set apart from its channels and sample size: such
-// samples do not split into whole frames.
-bool holdsWholeFrames(const WavSound& sound) {
-    const qsizetype frameBytes = SDL_AUDIO_BITSIZE(sound.format) / 8 * sound.channels;
-    return frameBytes > 0 && sound.samples.size() % frameBytes == 0;
-}
-
 // "dummy" and "disk" report success and play nothing (or write a file), so
 // for the player they are as good as no device at all.
 bool isRealAudioDriver(const char* name) {
@@ -83,40 +42,7 @@ SDL_AudioSpec deviceSpecFor(const WavSound& sound) {
     return wanted;
 }
 
-bool decodeWav(const SdlFunctions& sdl, const QByteArray& file, WavSound& sound) {
-    sound = {};
-    if (file.size() > maxWavFileBytes || !chunksLieWithinFile(file))
-        return false;
-    setWavHints(sdl);
-    SDL_RWops* source = sdl.RWFromConstMem(file.constData(), static_cast<int>(file.size()));
-    SDL_AudioSpec described{};
-    Uint8* samples = nullptr;
-    Uint32 length = 0;
-    // Closes the source, whether the file is read or not.
-    if (!source || !sdl.LoadWAV_RW(source, 1, &described, &samples, &length))
-        return false;
-    if (length > 0) {
-        sound.frequency = described.freq;
-        sound.format = described.format;
-        sound.channels = described.channels;
-        sound.samples = QByteArray(reinterpret_cast<const char*>(samples), length);
-    }
-    sdl.FreeWAV(samples);
-    if (sound.samples.isEmpty() || !holdsWholeFrames(sound) || sound.frequency < lowestCueRate ||
-        sound.frequency > highestCueRate) {
-        sound = {};
-        return false;
-    }
-    return true;
-}
-
 }  // namespace
-
-bool readWav(const QByteArray& file, WavSound& sound) {
-    sound = {};
-    const SdlFunctions* sdl = SdlLibrary::system().functions();
-    return sdl && decodeWav(*sdl, file, sound);
-}
 
 // The audio subsystem as the server's thread sees it. Only that thread
 // touches it, one call at a time.
