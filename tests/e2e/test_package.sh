@@ -3,7 +3,8 @@
 # installs the launcher, the game folder, the icons, the menu entry and the
 # metainfo; the installed game starts by the menu entry's command, finds its
 # sounds beside itself and ends from its menu; removing the package leaves
-# no file behind. Installs into the system, so it runs as root.
+# no file behind. Installs into the system: as root, or through sudo where it
+# asks for no password (scripts/test.sh keeps its ticket fresh).
 source "$(dirname "$0")/lib.sh"
 
 package=lumilap
@@ -13,15 +14,19 @@ desktop_file=/usr/share/applications/$app_id.desktop
 metainfo_file=/usr/share/metainfo/$app_id.metainfo.xml
 export DEBIAN_FRONTEND=noninteractive
 
+as_root=()
 if [[ $(id -u) -ne 0 ]]; then
-  echo "FAIL: installing the package needs root"
-  exit 1
+  if ! sudo -n true 2>/dev/null; then
+    echo "FAIL: installing the package needs root, or sudo without a password prompt (run sudo -v first)"
+    exit 1
+  fi
+  as_root=(sudo -n)
 fi
 
 package_status() { dpkg-query -W -f='${Status}' "$package" 2>/dev/null || true; }
 package_installed() { [[ $(package_status) == "install ok installed" ]]; }
 package_gone() { [[ -z $(package_status) || $(package_status) == *not-installed ]]; }
-purge_package() { dpkg --purge "$package" >"$E2E_TMP/purge.log" 2>&1; }
+purge_package() { "${as_root[@]}" dpkg --purge "$package" >"$E2E_TMP/purge.log" 2>&1; }
 
 # Whatever happens, the machine is left without the package. Runs as the
 # EXIT trap, before lib.sh's cleanup, which ends the script with the status
@@ -30,7 +35,7 @@ exit_status() { return "$1"; }
 # shellcheck disable=SC2317 # run by the EXIT trap
 cleanup_and_purge() {
   local status=$?
-  package_gone || dpkg --purge "$package" >/dev/null 2>&1 || true
+  package_gone || "${as_root[@]}" dpkg --purge "$package" >/dev/null 2>&1 || true
   exit_status "$status" || e2e_cleanup
   e2e_cleanup
 }
@@ -91,9 +96,9 @@ e2e_log "linked libraries from undeclared packages: ${undeclared[*]:-none}"
 e2e_check "every linked library's package is declared" test ${#undeclared[@]} -eq 0
 
 # 2. Installed, with what it depends on.
-if ! dpkg -i "$deb" >"$E2E_TMP/install.log" 2>&1; then
+if ! "${as_root[@]}" dpkg -i "$deb" >"$E2E_TMP/install.log" 2>&1; then
   e2e_log "dpkg -i left dependencies open: apt-get -f install"
-  apt-get -f install -y -q >>"$E2E_TMP/install.log" 2>&1 || true
+  "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -f install -y -q >>"$E2E_TMP/install.log" 2>&1 || true
 fi
 package_installed || { cat "$E2E_TMP/install.log"; echo "FAIL: the package did not install"; exit 1; }
 e2e_pass "installed"
