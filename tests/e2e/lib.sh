@@ -4,6 +4,16 @@
 # recorded. Source it; everything started here is stopped again on exit.
 
 set -euo pipefail
+# A command that stops a test (set -e) says which and where, in the functions
+# here too: no test ends printing nothing. Where errexit is off (conditions,
+# command substitutions) a failing command is an answer, and says nothing.
+set -E
+e2e_on_error() { # STATUS COMMAND FILE LINE
+  local calls=("${FUNCNAME[@]:1}")
+  [[ $- == *e* ]] && echo "FAIL: \`$2\` failed (status $1) at ${3##*/}:$4, in ${calls[*]}" >&2
+  return 0
+}
+trap 'e2e_on_error $? "$BASH_COMMAND" "${BASH_SOURCE[0]}" "$LINENO"' ERR
 # The game runs on the X server started here, whatever the caller's shell set.
 unset QT_QPA_PLATFORM WAYLAND_DISPLAY
 
@@ -130,10 +140,39 @@ e2e_start_game() {
   "$folder/lumilap" >>"$E2E_TMP/game.log" 2>&1 &
   E2E_GAME_PID=$!
   E2E_PIDS+=("$E2E_GAME_PID")
-  e2e_wait_for 30 xdotool search --onlyvisible --name '^Lumilap$' || { cat "$E2E_TMP/game.log"; return 1; }
-  E2E_WINDOW=$(xdotool search --onlyvisible --name '^Lumilap$' | head -n 1)
+  e2e_find_game_window
+}
+
+# The visible windows of the game's process E2E_GAME_PID, or of its child
+# when that is a wrapper (strace): by _NET_WM_PID, never by the title, which
+# the game changes when it has no sound.
+e2e_game_windows() {
+  local pid
+  for pid in "$E2E_GAME_PID" $(pgrep -P "$E2E_GAME_PID"); do
+    xdotool search --onlyvisible --pid "$pid" 2>/dev/null && return 0
+  done
+  return 1
+}
+
+# Waits, as long as a busy machine needs (60 s at most), for the game's
+# window to show, and activates it; sets E2E_WINDOW.
+e2e_find_game_window() {
+  e2e_wait_for 60 eval 'e2e_game_windows || e2e_game_gone' || true
+  if ! e2e_game_windows >/dev/null; then
+    cat "$E2E_TMP/game.log"
+    if e2e_game_gone; then
+      echo "FAIL: the game (process $E2E_GAME_PID) ended without showing its window"
+    else
+      echo "FAIL: no window of the game (process $E2E_GAME_PID) within 60 s"
+    fi
+    return 1
+  fi
+  E2E_WINDOW=$(e2e_game_windows | head -n 1)
   xdotool windowactivate --sync "$E2E_WINDOW" || true
-  e2e_wait_for 10 bash -c "[[ \$(xdotool getactivewindow) == $E2E_WINDOW ]]"
+  if ! e2e_wait_for 30 bash -c "[[ \$(xdotool getactivewindow) == $E2E_WINDOW ]]"; then
+    echo "FAIL: the game's window $E2E_WINDOW is not active (active: $(xdotool getactivewindow 2>&1))"
+    return 1
+  fi
 }
 
 e2e_game_running() { kill -0 "$E2E_GAME_PID" 2>/dev/null; }

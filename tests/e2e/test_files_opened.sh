@@ -25,9 +25,7 @@ mkdir -p "$E2E_TMP/elsewhere"
   "$game/lumilap") >>"$E2E_TMP/game.log" 2>&1 &
 E2E_GAME_PID=$!
 E2E_PIDS+=("$E2E_GAME_PID")
-e2e_wait_for 60 xdotool search --onlyvisible --name '^Lumilap$' || { cat "$E2E_TMP/game.log"; exit 1; }
-E2E_WINDOW=$(xdotool search --onlyvisible --name '^Lumilap$' | head -n 1)
-xdotool windowactivate --sync "$E2E_WINDOW" || true
+e2e_find_game_window
 sleep 2 # the smiley's cues: the vehicle starts on the smiley
 
 # From 15,15 right to 325 and down to 115: onto the star at 330,125.

@@ -16,12 +16,7 @@ echo '* { background: rgb(255, 0, 255); color: rgb(255, 0, 255); }' >"$E2E_TMP/r
 "$folder/lumilap" -reverse -stylesheet "$E2E_TMP/restyle.qss" >>"$E2E_TMP/game.log" 2>&1 &
 E2E_GAME_PID=$!
 E2E_PIDS+=("$E2E_GAME_PID")
-e2e_wait_for 30 xdotool search --onlyvisible --name '^Lumilap$' || {
-  cat "$E2E_TMP/game.log"
-  exit 1
-}
-E2E_WINDOW=$(xdotool search --onlyvisible --name '^Lumilap$' | head -n 1)
-xdotool windowactivate --sync "$E2E_WINDOW" || true
+e2e_find_game_window
 
 # The vehicle starts on the smiley: its cue plays at the first ticks.
 sleep 2

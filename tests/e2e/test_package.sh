@@ -133,14 +133,7 @@ e2e_start_sound
 (cd / && exec lumilap) >"$E2E_TMP/game.log" 2>&1 &
 E2E_GAME_PID=$!
 E2E_PIDS+=("$E2E_GAME_PID")
-if ! e2e_wait_for 30 xdotool search --onlyvisible --name '^Lumilap$'; then
-  cat "$E2E_TMP/game.log"
-  echo "FAIL: no window of the installed game"
-  exit 1
-fi
-E2E_WINDOW=$(xdotool search --onlyvisible --name '^Lumilap$' | head -n 1)
-xdotool windowactivate --sync "$E2E_WINDOW" || true
-e2e_wait_for 10 bash -c "[[ \$(xdotool getactivewindow) == $E2E_WINDOW ]]" || true
+e2e_find_game_window
 e2e_pass "the launcher opens the game's window"
 # A new round (Plik -> Start) fills the clock, so no end of a round
 # interrupts with its message box.
