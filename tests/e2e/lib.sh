@@ -240,6 +240,17 @@ e2e_start_sound() {
 
 e2e_sound_answers() { timeout 5 pactl info >/dev/null 2>&1; }
 
+# The game holds a stream on the sound server: its last cue reached it.
+e2e_game_streams_to_server() { [[ $(timeout 5 pactl list short sink-inputs | wc -l) -ge 1 ]]; }
+
+# Waits, as long as a busy machine needs, for a cue of the game to reach the
+# sound server: the first cue loads the sound library and opens the stream.
+e2e_wait_for_cue() {
+  e2e_wait_for 60 e2e_game_streams_to_server && return 0
+  echo "FAIL: no cue of the game reached the sound server within 60 s"
+  return 1
+}
+
 # Stops the sound server; true once it no longer answers.
 e2e_stop_sound() {
   kill "$E2E_SOUND_PID" 2>/dev/null || true

@@ -26,7 +26,7 @@ mkdir -p "$E2E_TMP/elsewhere"
 E2E_GAME_PID=$!
 E2E_PIDS+=("$E2E_GAME_PID")
 e2e_find_game_window
-sleep 2 # the smiley's cues: the vehicle starts on the smiley
+e2e_wait_for_cue # the smiley's: the vehicle starts on the smiley
 
 # From 15,15 right to 325 and down to 115: onto the star at 330,125.
 e2e_drive_onto_start_star 1

@@ -19,7 +19,7 @@ E2E_PIDS+=("$E2E_GAME_PID")
 e2e_find_game_window
 
 # The vehicle starts on the smiley: its cue plays at the first ticks.
-sleep 2
+e2e_wait_for_cue
 e2e_check "the cues were found beside the executable (title '$(e2e_title)')" \
   test "$(e2e_title)" == Lumilap
 

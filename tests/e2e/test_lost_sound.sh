@@ -84,7 +84,7 @@ spots() { python3 "$E2E_DIR/gold_spots.py" "$@"; } # AREA(4) SHOTS [--not-in SHO
 
 # At start the vehicle stands on the smiley, whose cue plays at every tick
 # that adds time: with the server up, the title stays.
-sleep 2
+e2e_wait_for_cue
 e2e_check "the smiley's cues play while the server is up (title '$(e2e_title)')" \
   test "$(e2e_title)" == Lumilap
 mapfile -t keys < <(repeat 5 Right)

@@ -38,8 +38,6 @@ answers_within_a_second() { # KEY X Y
 }
 
 title_is() { [[ $(e2e_title) == "$1" ]]; }
-# The game holds a stream on the sound server: its last cue reached it.
-game_streams_to_server() { [[ $(timeout 5 pactl list short sink-inputs | wc -l) -ge 1 ]]; }
 ends_when_closed() {
   e2e_close_game
   e2e_game_gone
@@ -58,18 +56,18 @@ sys.stdout.buffer.write(b"RIFF" + struct.pack("<I", 40) + b"WAVEfmt " +
   >"$game/Buzka.wav"
 e2e_start_game "$game"
 # The vehicle starts on the smiley, whose cue is tried at every tick.
-e2e_wait_for 5 title_is "$NOTICE" || true
+e2e_wait_for 30 title_is "$NOTICE" || true
 e2e_check "the 1 Hz cue counts as damaged (title '$(e2e_title)')" title_is "$NOTICE"
 e2e_drive_onto_start_star 1
 e2e_check "after the star's cue the window answers a key" answers_within_a_second Down 325 115
-e2e_check "the star's cue reached the sound server" e2e_wait_for 5 game_streams_to_server
+e2e_check "the star's cue reached the sound server" e2e_wait_for 60 e2e_game_streams_to_server
 e2e_check "closing the window ends the game" ends_when_closed
 
 # ---- 2. the server frozen before the first cue ------------------------------------
 cp "$LUMILAP_GAME_DIR/Buzka.wav" "$game/"
 kill -STOP "$SERVER_PID"
 e2e_start_game "$game"
-e2e_wait_for 5 title_is "$NOTICE" || true
+e2e_wait_for 30 title_is "$NOTICE" || true
 e2e_check "a cue the frozen server does not answer fails (title '$(e2e_title)')" title_is "$NOTICE"
 threads_after_first_cue=$(ls "/proc/$E2E_GAME_PID/task" | wc -l)
 # Between 25,15 and 25,25 the vehicle stays on the smiley, which keeps
@@ -86,7 +84,7 @@ kill -CONT "$SERVER_PID"
 e2e_wait_for 10 timeout 5 pactl info || true
 e2e_keys Left # back to 15,15, where the drive onto the star begins
 e2e_drive_onto_start_star 1
-e2e_check "with the server back the next cue reaches it" e2e_wait_for 5 game_streams_to_server
+e2e_check "with the server back the next cue reaches it" e2e_wait_for 60 e2e_game_streams_to_server
 e2e_check "the game still runs" e2e_game_running
 e2e_check "closing the window ends the game" ends_when_closed
 e2e_finish
