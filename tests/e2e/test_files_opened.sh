@@ -63,11 +63,15 @@ belongs_to_system() {
   esac
   return 1
 }
-# What may be written: the null device and the sound server's runtime folder
-# (libpulse makes sure it exists).
+# What may be written: the null device, the sound server's runtime folder
+# (libpulse makes sure it exists), and fontconfig's caches, which it brings
+# up to date in the user's home where the system's are stale (a machine whose
+# fonts were installed a moment ago).
 may_write() {
   case $1 in
     /dev/null | "$XDG_RUNTIME_DIR" | "$XDG_RUNTIME_DIR"/*) return 0 ;;
+    /var/cache/fontconfig/* | "$home"/.cache | "$home"/.cache/fontconfig | "$home"/.cache/fontconfig/* | \
+      "$home"/.fontconfig/*) return 0 ;;
   esac
   return 1
 }
