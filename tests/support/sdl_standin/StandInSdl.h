@@ -36,7 +36,7 @@ void standInSetDevicesRefused(bool refused);
 // While frozen, every server call waits until the thaw.
 void standInFreeze();
 void standInThaw();
-// Wait until a server call waits in the freeze; false only when none does
+// Waits until a server call waits in the freeze; false only when none does
 // after a limit far beyond any test's need.
 bool standInWaitUntilStuck();
 // Waits, as the one above, until no server call runs, no device is open and
