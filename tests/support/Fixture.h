@@ -7,6 +7,8 @@
 #include <QImage>
 #include <QTemporaryDir>
 
+#include <chrono>
+
 // The program's five windows, built as at start-up on test doubles, with an
 // empty game folder of their own. The timers are stopped: tests run the
 // ticks themselves.
@@ -40,3 +42,8 @@ private:
 
 // A valid Windows bitmap of one colour.
 QByteArray bitmapOf(const QColor& colour, int width = 64, int height = 48);
+
+// How long the tests' sound outputs wait for the sound server: as long as it
+// takes, so that a busy machine does not turn a slow answer into a failed
+// cue. What the tests check is what the answer does, not how soon it comes.
+inline constexpr std::chrono::seconds patientSoundWait{30};

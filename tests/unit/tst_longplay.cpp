@@ -6,6 +6,7 @@
 #include "platform/controls/AnimatedImage.h"
 #include "platform/controls/Image.h"
 #include "platform/controls/ProgressBar.h"
+#include "platform/sound/SdlLibrary.h"
 #include "platform/sound/SdlSoundOutput.h"
 #include "windows/Unit1.h"
 
@@ -321,7 +322,7 @@ void LongPlayTest::realSoundComesBackWithItsFile() {
     QVERIFY(cueFile.open(QIODevice::ReadOnly));
     const QByteArray cueBytes = cueFile.readAll();
     {
-        SdlSoundOutput probe;
+        SdlSoundOutput probe(SdlLibrary::system(), patientSoundWait);
         if (!probe.open(cue)) {
             QVERIFY2(qEnvironmentVariable("LUMILAP_EXPECT_SOUND") != "1",
                      "LUMILAP_EXPECT_SOUND=1 but no sound server answers");
@@ -329,7 +330,7 @@ void LongPlayTest::realSoundComesBackWithItsFile() {
         }
     }
 
-    SdlSoundOutput sound;
+    SdlSoundOutput sound(SdlLibrary::system(), patientSoundWait);
     FixedRandom random;
     random.draws = {100, 200, 400, 100, 300, 300};
     RecordingBoxes boxes;

@@ -14,6 +14,7 @@
 
 #include <SDL.h>
 
+#include "Fixture.h"
 #include "platform/sound/SdlLibrary.h"
 #include "platform/sound/SdlSoundOutput.h"
 #include "platform/sound/WorkerThread.h"
@@ -160,11 +161,6 @@ void watchedFree(void* block) {
     sdlFree(block);
 }
 
-// An output that waits for the sound server as long as it takes, so that a
-// busy machine does not turn a slow answer into a failed cue: what these
-// tests check is what the answer does, not how soon it comes.
-constexpr std::chrono::seconds patientWait{30};
-
 // SDL keeps a few blocks for good from the first read of a kind on (the
 // reader's settings, the message of an error): SDL's live blocks once the
 // file has been read one time.
@@ -285,7 +281,7 @@ private slots:
 
     void refusesUnreadableFiles() {
         QFETCH(QString, path);
-        SdlSoundOutput output(SdlLibrary::system(), patientWait);
+        SdlSoundOutput output(SdlLibrary::system(), patientSoundWait);
         OPEN_OR_SKIP(output, validPath_);
         QVERIFY(!output.open(path));
         QCOMPARE(openDevices(), 0);
@@ -329,7 +325,7 @@ private slots:
 
     void opensValidFiles() {
         QFETCH(QString, path);
-        SdlSoundOutput output(SdlLibrary::system(), patientWait);
+        SdlSoundOutput output(SdlLibrary::system(), patientSoundWait);
         OPEN_OR_SKIP(output, path);
         output.play();
     }
@@ -338,7 +334,7 @@ private slots:
     // nothing stays open after the output is gone.
     void keepsOneDeviceOpenAtMost() {
         {
-            SdlSoundOutput output(SdlLibrary::system(), patientWait);
+            SdlSoundOutput output(SdlLibrary::system(), patientSoundWait);
             OPEN_OR_SKIP(output, validPath_);
             output.play();
             QCOMPARE(openDevices(), 1);
@@ -364,7 +360,7 @@ private slots:
     void refusesSilentDriversThenRecovers() {
         QFETCH(QByteArray, driver);
         const QByteArray previous = qgetenv("SDL_AUDIODRIVER");
-        SdlSoundOutput output(SdlLibrary::system(), patientWait);
+        SdlSoundOutput output(SdlLibrary::system(), patientSoundWait);
         qputenv("SDL_AUDIODRIVER", driver);
         const bool opened = output.open(validPath_);
         const bool stillInitialised = SDL_WasInit(SDL_INIT_AUDIO);
@@ -379,7 +375,7 @@ private slots:
     }
 
     void recoversAfterFailedCues() {
-        SdlSoundOutput output(SdlLibrary::system(), patientWait);
+        SdlSoundOutput output(SdlLibrary::system(), patientSoundWait);
         OPEN_OR_SKIP(output, validPath_);
         output.play();
         QVERIFY(!output.open(dir_.filePath("missing.wav")));

@@ -19,6 +19,21 @@ bool resolveAll(QLibrary& library, SdlFunctions& sdl) {
     return all;
 }
 
+// SDL keeps its hints in a list without a lock: they are all set here, once,
+// before any thread of the sound layer reads them.
+void setHints(const SdlFunctions& sdl) {
+    // Otherwise starting the audio subsystem has SDL take over SIGINT and
+    // SIGTERM, and the program could no longer be stopped the usual way.
+    sdl.SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // By default SDL plays whatever it can of a damaged WAV; a damaged cue
+    // should fail like a missing one. The size fields must agree with the
+    // file: no chunk beyond the RIFF chunk's end, no data beyond the file's,
+    // no fewer frames than "fact" says.
+    sdl.SetHint(SDL_HINT_WAVE_TRUNCATION, "verystrict");
+    sdl.SetHint(SDL_HINT_WAVE_RIFF_CHUNK_SIZE, "force");
+    sdl.SetHint(SDL_HINT_WAVE_FACT_CHUNK, "strict");
+}
+
 }  // namespace
 
 SdlLibrary::SdlLibrary(QList<FileName> candidates) : candidates_(std::move(candidates)) {}
@@ -41,8 +56,12 @@ const SdlFunctions* SdlLibrary::functions() {
 bool SdlLibrary::load() {
     for (const FileName& candidate : std::as_const(candidates_)) {
         library_.setFileNameAndVersion(candidate.name, candidate.version);
-        if (library_.load())
-            return resolveAll(library_, functions_);
+        if (!library_.load())
+            continue;
+        if (!resolveAll(library_, functions_))
+            return false;
+        setHints(functions_);
+        return true;
     }
     return false;
 }

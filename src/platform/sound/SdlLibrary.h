@@ -54,9 +54,11 @@ public:
     // The library the game plays through, under SDL2's usual names.
     static SdlLibrary& system();
 
-    // Loads the library at the first call. Null when it cannot be loaded or
-    // lacks one of the functions; a missing library is not looked for again.
-    // Not thread-safe: the sound layer runs on the GUI thread.
+    // Loads the library at the first call and sets all the hints the sound
+    // layer gives SDL, before any of its threads starts. Null when it cannot
+    // be loaded or lacks one of the functions; a missing library is not
+    // looked for again. Not thread-safe: the sound layer runs on the GUI
+    // thread.
     const SdlFunctions* functions();
 
 private:

@@ -53,12 +53,8 @@ struct SdlSoundOutput::Server {
     // Connects to the server at the first device; 0 when no device opens,
     // and then the next one connects afresh.
     SDL_AudioDeviceID openDevice(const SDL_AudioSpec& wanted) {
-        if (!initialised) {
-            // Otherwise SDL takes over SIGINT and SIGTERM, and the program
-            // could no longer be stopped the usual way.
-            sdl->SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+        if (!initialised)
             initialised = sdl->InitSubSystem(SDL_INIT_AUDIO) == 0;
-        }
         SDL_AudioDeviceID device = 0;
         // No allowed changes: SDL converts the cue to whatever the device takes.
         if (initialised && isRealAudioDriver(sdl->GetCurrentAudioDriver()))
@@ -77,6 +73,15 @@ struct SdlSoundOutput::Server {
         if (initialised)
             sdl->QuitSubSystem(SDL_INIT_AUDIO);
         initialised = false;
+    }
+
+    // Follows a call the game went on without, once it has returned: nobody
+    // will play through the device it opened, and a server that slow is
+    // connected to afresh at the next cue, as after a failed open. So an
+    // output destroyed meanwhile leaves nothing of SDL's running either.
+    void giveUp(SDL_AudioDeviceID opened) {
+        closeDevice(opened);
+        shutDown();
     }
 };
 
@@ -134,8 +139,7 @@ bool SdlSoundOutput::open(const QString& wavPath) {
                      server.closeDevice(previous);
                      *opened = server.openDevice(wanted);
                  }),
-        // The game went on without this device: nobody will play through it.
-        onServer(server_, [opened](Server& server) { server.closeDevice(*opened); }), longestWait_);
+        onServer(server_, [opened](Server& server) { server.giveUp(*opened); }), longestWait_);
     if (!answered || *opened == 0)
         return false;
     device_ = *opened;
@@ -198,6 +202,6 @@ void SdlSoundOutput::closeDevice() {
     const SDL_AudioDeviceID device = std::exchange(device_, 0);
     if (device != 0)
         serverThread_.run(
-            onServer(server_, [device](Server& server) { server.closeDevice(device); }), {},
-            longestWait_);
+            onServer(server_, [device](Server& server) { server.closeDevice(device); }),
+            onServer(server_, [](Server& server) { server.giveUp(0); }), longestWait_);
 }

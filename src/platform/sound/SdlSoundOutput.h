@@ -23,8 +23,9 @@ struct SdlFunctions;
 // Whatever reaches the sound server (connecting, opening and closing a
 // device) runs on a thread of its own, waited for a short time only: a
 // server that does not answer fails the cue instead of freezing the game,
-// and the cues after it fail at once until that server answers again. A cue
-// file is read and decoded again only once it has changed.
+// and the cues after it fail at once until that server answers again; its
+// late answer counts as a failed open. A cue file is read and decoded again
+// only once it has changed.
 class SdlSoundOutput final : public SoundOutput {
 public:
     // The longest the game waits for the sound server at a cue.

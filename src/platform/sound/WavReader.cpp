@@ -6,16 +6,6 @@
 
 namespace {
 
-void setWavHints(const SdlFunctions& sdl) {
-    // By default SDL plays whatever it can of a damaged WAV; a damaged cue
-    // should fail like a missing one.
-    // The size fields must agree with the file: no chunk beyond the RIFF
-    // chunk's end, no data beyond the file's, no fewer frames than "fact" says.
-    sdl.SetHint(SDL_HINT_WAVE_TRUNCATION, "verystrict");
-    sdl.SetHint(SDL_HINT_WAVE_RIFF_CHUNK_SIZE, "force");
-    sdl.SetHint(SDL_HINT_WAVE_FACT_CHUNK, "strict");
-}
-
 // SDL allocates what a chunk declares before it reads the chunk, so a file
 // of a few bytes that declares gigabytes would have the game ask for them.
 // Every chunk after the RIFF header must lie within the file.
@@ -48,7 +38,6 @@ bool decodeWav(const SdlFunctions& sdl, const QByteArray& file, WavSound& sound)
     sound = {};
     if (file.size() > maxWavFileBytes || !chunksLieWithinFile(file))
         return false;
-    setWavHints(sdl);
     SDL_RWops* source = sdl.RWFromConstMem(file.constData(), static_cast<int>(file.size()));
     SDL_AudioSpec described{};
     Uint8* samples = nullptr;

@@ -25,10 +25,11 @@ constexpr int highestCueRate = 192000;
 // them and is not worth reading.
 constexpr qint64 maxWavFileBytes = 64 * 1024 * 1024;
 
-// Checks and decodes a whole WAV file held in memory with `sdl`; needs no
-// sound device. False when the file is empty, truncated, damaged, not a
-// WAV, holds no sound or has a sample rate no cue has (a damaged cue fails
-// like a missing one).
+// Checks and decodes a whole WAV file held in memory with `sdl`, as
+// SdlLibrary loaded it with its strict WAV hints; needs no sound device.
+// False when the file is empty, truncated, damaged, not a WAV, holds no
+// sound or has a sample rate no cue has (a damaged cue fails like a missing
+// one).
 bool decodeWav(const SdlFunctions& sdl, const QByteArray& file, WavSound& sound);
 
 // The same with SdlLibrary::system(); false also when SDL cannot be loaded.

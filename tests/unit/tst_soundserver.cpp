@@ -1,0 +1,272 @@
+#include "Fixture.h"
+#include "StandInSdl.h"
+#include "platform/sound/SdlLibrary.h"
+#include "platform/sound/SdlSoundOutput.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLibrary>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QtEndian>
+
+#include <chrono>
+#include <thread>
+
+// The SDL output against a sound server the test drives: the stand-in SDL
+// library, loaded through SdlLibrary in place of the real one. No real
+// server is needed, and the server freezes and thaws when the test says so.
+
+namespace {
+
+// The stand-in's controls, resolved from its file.
+#define STAND_IN_CONTROLS(X) \
+    X(Reset)                 \
+    X(SetServerUp)           \
+    X(SetDevicesRefused)     \
+    X(Freeze)                \
+    X(Thaw)                  \
+    X(WaitUntilStuck)        \
+    X(WaitUntilIdle)         \
+    X(State)                 \
+    X(Hint)
+
+struct StandInControls {
+#define STAND_IN_MEMBER(name) decltype(&standIn##name) name = nullptr;
+    STAND_IN_CONTROLS(STAND_IN_MEMBER)
+#undef STAND_IN_MEMBER
+
+    bool resolve(QLibrary& library) {
+        bool all = true;
+#define STAND_IN_RESOLVE(name)                                                           \
+    name = reinterpret_cast<decltype(&standIn##name)>(library.resolve("standIn" #name)); \
+    all = all && name;
+        STAND_IN_CONTROLS(STAND_IN_RESOLVE)
+#undef STAND_IN_RESOLVE
+        return all;
+    }
+
+    StandInSdlState state() const {
+        StandInSdlState seen;
+        State(&seen);
+        return seen;
+    }
+};
+
+SdlLibrary::FileName standInFile() {
+    return {QStringLiteral(LUMILAP_TEST_SDL_STANDIN)};
+}
+
+// The library the outputs play through. It outlives every call an output
+// left behind on its thread.
+SdlLibrary& standIn() {
+    static SdlLibrary library({standInFile()});
+    return library;
+}
+
+// An output that gives up on the server: short, for the tests' sake, yet
+// well beyond the time a cue takes when nothing waits on the server.
+constexpr std::chrono::milliseconds givingUpWait{1000};
+
+// 10 ms of sound in the canonical 44-byte-header PCM WAV.
+QByteArray cueFile(quint16 channels, quint32 rate, quint16 bitsPerSample) {
+    const quint16 frameBytes = channels * bitsPerSample / 8;
+    const quint32 dataBytes = rate / 100 * frameBytes;
+    QByteArray file(44 + dataBytes, '\x10');
+    const auto put = [&](int at, auto value) { qToLittleEndian(value, file.data() + at); };
+    file.replace(0, 4, "RIFF");
+    put(4, quint32(36 + dataBytes));
+    file.replace(8, 8, "WAVEfmt ");
+    put(16, quint32(16));
+    put(20, quint16(1));  // PCM
+    put(22, channels);
+    put(24, rate);
+    put(28, quint32(rate * frameBytes));
+    put(32, frameBytes);
+    put(34, bitsPerSample);
+    file.replace(36, 4, "data");
+    put(40, dataBytes);
+    return file;
+}
+
+}  // namespace
+
+class TestSoundServer : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() {
+        QVERIFY2(controlFile_.load(), qPrintable(controlFile_.errorString()));
+        QVERIFY(server_.resolve(controlFile_));
+        QVERIFY(standIn().functions());
+        QVERIFY(dir_.isValid());
+        cue_ = write("Star.wav", cueFile(1, 22050, 16));
+        otherCue_ = write("Star8.wav", cueFile(2, 11025, 8));
+    }
+
+    void init() { server_.Reset(); }
+
+    // Whatever a test left on the server has ended.
+    void cleanup() {
+        server_.Thaw();
+        QVERIFY(server_.WaitUntilIdle());
+    }
+
+    // SDL keeps its hints in a list without a lock: all of them are set on
+    // the thread that loads the library, and never again, however often cues
+    // are decoded and the server is connected to.
+    void hintsAreSetOnceWhereTheLibraryLoads() {
+        SdlLibrary library({standInFile()});
+        QVERIFY(library.functions());
+        QCOMPARE(server_.state().hintsSet, 4);
+        QCOMPARE(server_.Hint(SDL_HINT_NO_SIGNAL_HANDLERS), "1");
+        QCOMPARE(server_.Hint(SDL_HINT_WAVE_TRUNCATION), "verystrict");
+        QCOMPARE(server_.Hint(SDL_HINT_WAVE_RIFF_CHUNK_SIZE), "force");
+        QCOMPARE(server_.Hint(SDL_HINT_WAVE_FACT_CHUNK), "strict");
+        {
+            SdlSoundOutput output(library, patientSoundWait);
+            QVERIFY(output.open(cue_));
+            server_.SetServerUp(false);
+            QVERIFY(!output.open(otherCue_));
+            server_.SetServerUp(true);
+            QVERIFY(output.open(otherCue_));
+            WavSound decoded;
+            QVERIFY(decodeWav(*library.functions(), cueFile(1, 8000, 16), decoded));
+        }
+        const StandInSdlState seen = server_.state();
+        QCOMPARE(seen.connections, 2);
+        QCOMPARE(seen.hintsSet, 4);
+        QVERIFY(seen.hintsFromOneThread);
+        QVERIFY(seen.signalsLeftAlone);
+    }
+
+    // A server that fails the cue is left shut down, so each cue after it
+    // connects afresh, and the first one after the server is back plays.
+    void aFailingServerFailsTheCuesUntilItIsBack_data() {
+        QTest::addColumn<bool>("playingFirst");
+        QTest::addColumn<bool>("serverUp");
+        QTest::newRow("down from the start") << false << false;
+        QTest::newRow("lost while a cue plays") << true << false;
+        QTest::newRow("up but opening no device") << false << true;
+    }
+
+    void aFailingServerFailsTheCuesUntilItIsBack() {
+        QFETCH(bool, playingFirst);
+        QFETCH(bool, serverUp);
+        SdlSoundOutput output(standIn(), patientSoundWait);
+        if (playingFirst) {
+            QVERIFY(output.open(cue_));
+            output.play();
+        }
+        server_.SetServerUp(serverUp);
+        server_.SetDevicesRefused(true);
+        for (int cue = 0; cue < 2; ++cue) {
+            QVERIFY(!output.open(cue_));
+            output.play();
+            const StandInSdlState seen = server_.state();
+            QVERIFY(!seen.connected);
+            QCOMPARE(seen.openDevices, 0);
+            QCOMPARE(seen.playingDevice, 0u);
+        }
+        server_.SetServerUp(true);
+        server_.SetDevicesRefused(false);
+        QVERIFY(output.open(cue_));
+        output.play();
+        expectPlaying(cueFile(1, 22050, 16).size() - 44);
+    }
+
+    // A server that answers late, yet within the output's bound, is waited for.
+    void aSlowServerIsWaitedFor() {
+        SdlSoundOutput output(standIn(), patientSoundWait);
+        server_.Freeze();
+        bool wasStuck = false;
+        std::thread slowServer([&] {
+            wasStuck = server_.WaitUntilStuck();
+            server_.Thaw();
+        });
+        const bool opened = output.open(cue_);
+        slowServer.join();
+        QVERIFY(wasStuck);
+        QVERIFY(opened);
+        output.play();
+        expectPlaying(cueFile(1, 22050, 16).size() - 44);
+    }
+
+    // A frozen server costs the game the output's bound once: the cues after
+    // it fail at once, and none reaches the server, until the stuck call
+    // returns. Its late answer is let go, and the next cue connects afresh.
+    void aFrozenServerCostsOneBoundThenSoundComesBack() {
+        SdlSoundOutput output(standIn(), givingUpWait);
+        QVERIFY(output.open(cue_));
+        output.play();
+        server_.Freeze();
+        QElapsedTimer waited;
+        waited.start();
+        QVERIFY(!output.open(otherCue_));  // its format needs a device of its own
+        QVERIFY(waited.elapsed() >= givingUpWait.count());
+        QVERIFY(server_.WaitUntilStuck());
+        const int callsMade = server_.state().serverCalls;
+        waited.restart();
+        QVERIFY(!output.open(otherCue_));
+        QVERIFY(!output.open(cue_));
+        QVERIFY(waited.elapsed() < givingUpWait.count());  // two cues, not even one bound
+        output.play();
+        QCOMPARE(server_.state().serverCalls, callsMade);
+        QCOMPARE(server_.state().stuckCalls, 1);
+
+        server_.Thaw();
+        QVERIFY(server_.WaitUntilIdle());
+        QTRY_VERIFY(output.open(otherCue_));  // fails at once until the thread is free
+        output.play();
+        expectPlaying(cueFile(2, 11025, 8).size() - 44);
+    }
+
+    // An output destroyed while its call is stuck does not wait for it, and
+    // once the call returns nothing of it stays: no device, no connection.
+    void destroyedWhileStuckLeavesNothingBehind_data() {
+        QTest::addColumn<QString>("stuckCue");
+        QTest::newRow("stuck opening a device") << otherCue_;
+        QTest::newRow("stuck closing the device") << dir_.filePath("missing.wav");
+    }
+
+    void destroyedWhileStuckLeavesNothingBehind() {
+        QFETCH(QString, stuckCue);
+        {
+            SdlSoundOutput output(standIn(), givingUpWait);
+            QVERIFY(output.open(cue_));
+            output.play();
+            server_.Freeze();
+            QVERIFY(!output.open(stuckCue));
+            QVERIFY(server_.WaitUntilStuck());
+        }
+        server_.Thaw();
+        QVERIFY(server_.WaitUntilIdle());
+        QCOMPARE(server_.state().openDevices, 0);
+        QVERIFY(!server_.state().connected);
+    }
+
+private:
+    void expectPlaying(qsizetype sampleBytes) const {
+        const StandInSdlState seen = server_.state();
+        QCOMPARE(seen.openDevices, 1);
+        QVERIFY(seen.playingDevice != 0);
+        QCOMPARE(seen.queuedBytes, long(sampleBytes));
+    }
+
+    QString write(const QString& name, const QByteArray& contents) const {
+        const QString path = dir_.filePath(name);
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(contents) != contents.size())
+            qFatal("cannot write %s", qPrintable(path));
+        return path;
+    }
+
+    QLibrary controlFile_{QStringLiteral(LUMILAP_TEST_SDL_STANDIN)};
+    StandInControls server_;
+    QTemporaryDir dir_;
+    QString cue_;
+    QString otherCue_;
+};
+
+QTEST_GUILESS_MAIN(TestSoundServer)
+#include "tst_soundserver.moc"
