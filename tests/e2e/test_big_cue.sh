@@ -1,0 +1,69 @@
+#!/usr/bin/env bash
+# A star's cue file of 63 MB dated in the future (copied from a machine
+# whose clock runs ahead): the key that takes the star is answered about as
+# fast as a key that only moves the vehicle, and the title tells that the
+# cue is not one. The real game in Xvfb with a private PulseAudio and its
+# null sink.
+source "$(dirname "$0")/lib.sh"
+
+NOTICE="Program żle zainstalowany !, w katalogu gry nie  ma plików *.wav - dźwięk wyłączony"
+SERVER_WAIT_MS=400 # the longest the game may wait for the sound server at a cue
+
+# A part of the screen around board place X,Y (below the menu bar), as
+# bytes to compare: the vehicle there shows in it.
+board_around() { # X Y
+  local ox oy
+  read -r ox oy < <(e2e_client_origin)
+  import -display "$DISPLAY" -window root -crop "40x40+$((ox + $1 - 15))+$((oy + $2 - 15))" \
+    +repage -depth 8 rgb:- | md5sum
+}
+
+# Presses KEY with the vehicle at board place X,Y; prints the milliseconds
+# until the screen around that place changed (at most 10 s).
+answer_ms() { # KEY X Y
+  local before started now
+  before=$(board_around "$2" "$3")
+  started=$(date +%s%N)
+  xdotool key "$1"
+  while now=$(date +%s%N) && ((now - started < 10000000000)); do
+    [[ $(board_around "$2" "$3") != "$before" ]] && break
+  done
+  echo $(((now - started) / 1000000))
+}
+
+title_is() { [[ $(e2e_title) == "$1" ]]; }
+within_the_servers_wait() { # STAR_MS NORMAL_MS
+  (($1 - $2 < SERVER_WAIT_MS))
+}
+
+e2e_start_display
+e2e_start_sound
+game=$(e2e_game_copy)
+# A valid WAV: 63 MB of silence at 44100 Hz, 16-bit stereo.
+data_bytes=$((63 * 1024 * 1024 - 44))
+python3 -c 'import struct, sys
+n = int(sys.argv[1])
+sys.stdout.buffer.write(b"RIFF" + struct.pack("<I", 36 + n) + b"WAVEfmt " +
+    struct.pack("<IHHIIHH", 16, 1, 2, 44100, 176400, 4, 16) + b"data" + struct.pack("<I", n))' \
+  "$data_bytes" >"$game/Star.wav"
+truncate -s $((data_bytes + 44)) "$game/Star.wav"
+touch -d 2035-06-01 "$game/Star.wav"
+e2e_start_game "$game"
+e2e_vehicle_answers Down # from 15,15 to 15,25
+e2e_keys Up
+
+# From 15,15 to 325,105, just above the star's window; then Left and Right
+# only move the vehicle, and Down takes the star.
+rights=()
+for ((i = 0; i < 31; i++)); do rights+=(Right); done
+xdotool key --delay 25 "${rights[@]}" Down Down Down Down Down Down Down Down Down
+e2e_wait_for 10 test "$(answer_ms Left 325 105)" -lt 10000
+normal=$(answer_ms Right 315 105)
+star=$(answer_ms Down 325 105)
+e2e_log "a key that moves the vehicle: $normal ms; the key that takes the first star: $star ms"
+e2e_check "the first star's key is answered within ${SERVER_WAIT_MS} ms of a normal one ($star ms, $normal ms)" \
+  within_the_servers_wait "$star" "$normal"
+e2e_check "the title tells the cue is not one ($(e2e_title))" e2e_wait_for 5 title_is "$NOTICE"
+
+e2e_check "the game still runs" e2e_game_running
+e2e_finish
