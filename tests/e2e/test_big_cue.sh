@@ -9,13 +9,31 @@ source "$(dirname "$0")/lib.sh"
 NOTICE="Program żle zainstalowany !, w katalogu gry nie  ma plików *.wav - dźwięk wyłączony"
 SERVER_WAIT_MS=400 # the longest the game may wait for the sound server at a cue
 
-# A part of the screen around board place X,Y (below the menu bar), as
-# bytes to compare: the vehicle there shows in it.
+# The screen around board place X,Y (below the menu bar), as a checksum
+# of its pixels: the vehicle there shows in it.
 board_around() { # X Y
   local ox oy
   read -r ox oy < <(e2e_client_origin)
-  import -display "$DISPLAY" -window root -crop "40x40+$((ox + $1 - 15))+$((oy + $2 - 15))" \
+  import -display "$DISPLAY" -window root -crop "60x100+$((ox + $1 - 20))+$((oy + $2 - 20))" \
     +repage -depth 8 rgb:- | md5sum
+}
+
+# Where the red vehicle near board place X,Y stands in the window: "X Y".
+vehicle_near() { # X Y
+  local shot=$E2E_TMP/near.png ox oy
+  e2e_shot "$shot"
+  read -r ox oy < <(e2e_client_origin)
+  e2e_bbox "$shot" 255 0 0 $((ox + $1 - 20)) $((oy + $2 - 20)) $((ox + $1 + 40)) $((oy + $2 + 80)) |
+    awk -v ox="$ox" -v oy="$oy" '$1 != "none" { print $1 - ox, $2 - oy }'
+}
+vehicle_stands() { [[ $(vehicle_near "$1" "$2") == "$3" ]]; } # X Y "WHERE"
+# The keys sent are done with: the vehicle near X,Y stands where it stood at
+# the last look; LAST_SEEN tells where.
+LAST_SEEN=
+vehicle_still() { # X Y
+  local now
+  now=$(vehicle_near "$1" "$2")
+  [[ -n $now && $now == "$LAST_SEEN" ]] || { LAST_SEEN=$now && false; }
 }
 
 # Presses KEY with the vehicle at board place X,Y; prints the milliseconds
@@ -50,15 +68,19 @@ truncate -s $((data_bytes + 44)) "$game/Star.wav"
 touch -d 2035-06-01 "$game/Star.wav"
 e2e_start_game "$game"
 e2e_vehicle_answers Down # from 15,15 to 15,25
-e2e_keys Up
 
-# From 15,15 to 325,105, just above the star's window; then Left and Right
-# only move the vehicle, and Down takes the star.
+# On to 325,105, just above the star's window; then Left and Right only
+# move the vehicle, and Down takes the star.
 rights=()
 for ((i = 0; i < 31; i++)); do rights+=(Right); done
-xdotool key --delay 25 "${rights[@]}" Down Down Down Down Down Down Down Down Down
-e2e_wait_for 10 test "$(answer_ms Left 325 105)" -lt 10000
+xdotool key --delay 25 "${rights[@]}" Down Down Down Down Down Down Down Down
+e2e_wait_for 10 vehicle_still 325 105
+read -r x y <<<"$LAST_SEEN"
+normal_left=$(answer_ms Left 325 105)
+e2e_check "Left moved the vehicle 10 px" e2e_wait_for 5 vehicle_stands 325 105 "$((x - 10)) $y"
 normal=$(answer_ms Right 315 105)
+e2e_check "Right moved it back" e2e_wait_for 5 vehicle_stands 325 105 "$x $y"
+((normal_left > normal)) && normal=$normal_left
 star=$(answer_ms Down 325 105)
 e2e_log "a key that moves the vehicle: $normal ms; the key that takes the first star: $star ms"
 e2e_check "the first star's key is answered within ${SERVER_WAIT_MS} ms of a normal one ($star ms, $normal ms)" \
