@@ -95,7 +95,7 @@ namespace {
 // is opened as it is named and kept open for the rest of the run, and named
 // from then on through its descriptor, which the kernel resolves whatever the
 // length of the path. Empty when the executable found there is not the one
-// running (renamed or moved meanwhile).
+// running (renamed or moved meanwhile, or a link to it started).
 QString startedFromFolder() {
     const auto* started = reinterpret_cast<const char*>(getauxval(AT_EXECFN));
     if (!started)
@@ -109,7 +109,7 @@ QString startedFromFolder() {
     struct stat running {};
     struct stat found {};
     if (::stat("/proc/self/exe", &running) != 0 ||
-        ::fstatat(descriptor, name.constData() + slash + 1, &found, 0) != 0 ||
+        ::fstatat(descriptor, name.constData() + slash + 1, &found, AT_SYMLINK_NOFOLLOW) != 0 ||
         running.st_dev != found.st_dev || running.st_ino != found.st_ino) {
         ::close(descriptor);
         return {};
