@@ -9,13 +9,13 @@ source "$(dirname "$0")/lib.sh"
 NOTICE="Program żle zainstalowany !, w katalogu gry nie  ma plików *.wav - dźwięk wyłączony"
 SERVER_WAIT_MS=400 # the longest the game may wait for the sound server at a cue
 
-# The screen around board place X,Y (below the menu bar), as a checksum
-# of its pixels: the vehicle there shows in it.
-board_around() { # X Y
+# The red vehicle covers the window's pixels around X+3,Y+3 (its fill
+# begins at X,Y).
+red_at() { # X Y
   local ox oy
   read -r ox oy < <(e2e_client_origin)
-  import -display "$DISPLAY" -window root -crop "60x100+$((ox + $1 - 20))+$((oy + $2 - 20))" \
-    +repage -depth 8 rgb:- | md5sum
+  [[ $(import -display "$DISPLAY" -window root -crop "3x3+$((ox + $1 + 2))+$((oy + $2 + 2))" \
+    +repage -depth 8 rgb:- | od -An -tx1 -v | tr -d ' \n') == "$(printf 'ff0000%.0s' {1..9})" ]]
 }
 
 # Where the red vehicle near board place X,Y stands in the window: "X Y".
@@ -36,15 +36,15 @@ vehicle_still() { # X Y
   [[ -n $now && $now == "$LAST_SEEN" ]] || { LAST_SEEN=$now && false; }
 }
 
-# Presses KEY with the vehicle at board place X,Y; prints the milliseconds
-# until the screen around that place changed (at most 10 s).
-answer_ms() { # KEY X Y
-  local before started now
-  before=$(board_around "$2" "$3")
+# Presses the keys given, one right after the other; prints the
+# milliseconds until the vehicle shows at X,Y in the window (at most 10 s).
+# The window answers the second key only once it has done with the first.
+answer_ms() { # X Y KEY...
+  local started now
   started=$(date +%s%N)
-  xdotool key "$1"
+  xdotool key "${@:3}"
   while now=$(date +%s%N) && ((now - started < 10000000000)); do
-    [[ $(board_around "$2" "$3") != "$before" ]] && break
+    red_at "$1" "$2" && break
   done
   echo $(((now - started) / 1000000))
 }
@@ -69,21 +69,19 @@ touch -d 2035-06-01 "$game/Star.wav"
 e2e_start_game "$game"
 e2e_vehicle_answers Down # from 15,15 to 15,25
 
-# On to 325,105, just above the star's window; then Left and Right only
-# move the vehicle, and Down takes the star.
+# On to 325,105, just above the star's window. There Left and Down only
+# move the vehicle; Down takes the star, and the key after it waits for that.
 rights=()
 for ((i = 0; i < 31; i++)); do rights+=(Right); done
 xdotool key --delay 25 "${rights[@]}" Down Down Down Down Down Down Down Down
 e2e_wait_for 10 vehicle_still 325 105
 read -r x y <<<"$LAST_SEEN"
-normal_left=$(answer_ms Left 325 105)
-e2e_check "Left moved the vehicle 10 px" e2e_wait_for 5 vehicle_stands 325 105 "$((x - 10)) $y"
-normal=$(answer_ms Right 315 105)
-e2e_check "Right moved it back" e2e_wait_for 5 vehicle_stands 325 105 "$x $y"
-((normal_left > normal)) && normal=$normal_left
-star=$(answer_ms Down 325 105)
-e2e_log "a key that moves the vehicle: $normal ms; the key that takes the first star: $star ms"
-e2e_check "the first star's key is answered within ${SERVER_WAIT_MS} ms of a normal one ($star ms, $normal ms)" \
+normal=$(answer_ms $((x - 10)) $((y + 10)) Left Down)
+xdotool key Up Right
+e2e_check "the vehicle is back at 325,105" e2e_wait_for 5 vehicle_stands 325 105 "$x $y"
+star=$(answer_ms $((x + 10)) $((y + 10)) Down Right)
+e2e_log "two keys that move the vehicle: $normal ms; the key that takes the first star and one more: $star ms"
+e2e_check "the key after the first star's is answered within ${SERVER_WAIT_MS} ms of one after a normal key ($star ms, $normal ms)" \
   within_the_servers_wait "$star" "$normal"
 e2e_check "the title tells the cue is not one ($(e2e_title))" e2e_wait_for 5 title_is "$NOTICE"
 
