@@ -357,8 +357,7 @@ int main(int argc, char** argv) {
     Form1->Timer2->stop();
 
     // A game folder of its own, with the clouds, which "tick" rewrites. They
-    // have lain there for an hour, as beside an installed game: a file
-    // changed seconds ago is decoded again at every tick until it settles.
+    // are dated an hour back, as beside an installed game.
     QTemporaryDir gameDir;
     QFile::copy(QStringLiteral(LUMILAP_BENCH_GAME_DIR "/Chmury.bmp"),
                 gameDir.filePath(QStringLiteral("Chmury.bmp")));

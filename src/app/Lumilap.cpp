@@ -13,14 +13,52 @@
 #include <QIcon>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <exception>
+#include <utility>
 
 namespace {
+// Qt gives up with an abort (and a core dump) when it finds no window system
+// to show the windows on: no X server at DISPLAY, no compositor at
+// WAYLAND_DISPLAY. While it starts, its messages are held back: when it gives
+// up the player reads one line in the program's language and the program
+// ends with a failure status; otherwise they are passed on as they came.
+constexpr char noSessionLine[] =
+    "Lumilap: nie znaleziono sesji graficznej (zmienne DISPLAY i WAYLAND_DISPLAY "
+    "nie wskazują działającego serwera X ani Waylanda).\n";
+constexpr int noSessionStatus = 1;
+
+struct HeldMessage {
+    QtMsgType type;
+    QByteArray category;
+    QString text;
+};
+QtMessageHandler passOn = nullptr;
+QList<HeldMessage> held;
+
+void holdWhileStarting(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    if (type == QtFatalMsg) {
+        std::fputs(noSessionLine, stderr);
+        std::_Exit(noSessionStatus);
+    }
+    held.append({type, QByteArray(context.category), text});
+}
+
+void passOnHeldMessages() {
+    qInstallMessageHandler(passOn);
+    for (const HeldMessage& message : std::exchange(held, {})) {
+        const QMessageLogContext context(nullptr, 0, nullptr, message.category.constData());
+        qt_message_output(message.type, context, message.text);
+    }
+}
+
 // What Qt is given before it starts: the window system where the session
 // offers two, and no command line. The program reads none, and Qt would act
 // on its own options (-stylesheet FILE, -reverse, -platform ...).
 int& beforeQtStarts(int& argc) {
     preferX11WhereBothRun();
+    passOn = qInstallMessageHandler(holdWhileStarting);
     argc = std::min(argc, 1);
     return argc;
 }
@@ -28,6 +66,7 @@ int& beforeQtStarts(int& argc) {
 
 TApplication::TApplication(int& argc, char** argv, MessageBoxes& boxes)
     : QApplication(beforeQtStarts(argc), argv), boxes_(boxes) {
+    passOnHeldMessages();
     forgetPlatformChoice();
     setApplicationName(QStringLiteral("Lumilap"));
     // Lets the desktop match the windows to the menu entry and its icon.

@@ -3,6 +3,8 @@
 #include "Fixture.h"
 #include "platform/files/BitmapFile.h"
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QtEndian>
 
@@ -74,6 +76,22 @@ QByteArray rleBitmap(const QColor& colour, int width, int height, quint32 declar
 }
 
 const QColor cloud(10, 200, 30);
+
+// A black bitmap of 24 bits as large as it says, written as a sparse file:
+// its header and a hole for the pixels.
+bool writeBlackBitmap(const QString& path, int width, int height) {
+    const quint32 rowBytes = quint32(width * 3 + 3) / 4 * 4;
+    const qint64 size = 54 + qint64(rowBytes) * height;
+    QByteArray file = fileHeader(quint32(size), 54);
+    append<quint32>(file, 40);
+    append<qint32>(file, width);
+    append<qint32>(file, height);
+    append<quint16>(file, 1);
+    append<quint16>(file, 24);
+    file.append(QByteArray(24, '\0'));  // uncompressed, default resolution and colours
+    QFile out(path);
+    return out.open(QIODevice::WriteOnly) && out.write(file) == file.size() && out.resize(size);
+}
 }  // namespace
 
 class BitmapFileTest : public QObject {
@@ -83,6 +101,8 @@ private slots:
     void readsBitmaps();
     void refusesBitmapsCutShort_data();
     void refusesBitmapsCutShort();
+    void readsOnlyPicturesOfAScreensSize_data();
+    void readsOnlyPicturesOfAScreensSize();
 };
 
 void BitmapFileTest::readsBitmaps_data() {
@@ -118,6 +138,25 @@ void BitmapFileTest::refusesBitmapsCutShort_data() {
 void BitmapFileTest::refusesBitmapsCutShort() {
     QFETCH(QByteArray, file);
     QVERIFY(decodeBitmap(file).isNull());
+}
+
+// Reading and decoding a picture far bigger than any screen would hold the
+// window up; such a file is refused unread, and the night sky stays.
+void BitmapFileTest::readsOnlyPicturesOfAScreensSize_data() {
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<bool>("read");
+    QTest::newRow("4K screen, 24 MB") << QSize(3840, 2160) << true;
+    QTest::newRow("4800 x 4800, 66 MB") << QSize(4800, 4800) << false;
+}
+
+void BitmapFileTest::readsOnlyPicturesOfAScreensSize() {
+    QFETCH(QSize, size);
+    QFETCH(bool, read);
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("Chmury.bmp"));
+    QVERIFY(writeBlackBitmap(path, size.width(), size.height()));
+    const QImage picture = BitmapFile().read(path);
+    QCOMPARE(picture.size(), read ? size : QSize(0, 0));
 }
 
 QTEST_GUILESS_MAIN(BitmapFileTest)

@@ -12,6 +12,7 @@
 
 #include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMap>
 #include <QRandomGenerator>
@@ -306,14 +307,14 @@ void LongPlayTest::cloudFileIsDecodedAgainOnlyOnceChanged() {
     // Changed in place with an older time: its time tells.
     QVERIFY(overwrite(cloudBlue, now.addSecs(-7200)));
     QCOMPARE(skyAfterTick().pixelColor(0, 0), cloudBlue);
-    // Written twice within the same tick of the file system's clock, just
-    // now: nothing tells the versions apart, so a file that fresh is read
-    // at every tick.
-    const QDateTime justNow = now.addMSecs(-500);
-    QVERIFY(overwrite(cloudGreen, justNow));
+    // Changed in place keeping its size and time, as `cp -p` does: the time
+    // of the change, which the system alone sets, tells. Written again until
+    // the file system's clock has ticked since the last write.
+    const QDateTime changed = QFileInfo(path).metadataChangeTime();
+    do
+        QVERIFY(overwrite(cloudGreen, now.addSecs(-7200)));
+    while (QFileInfo(path).metadataChangeTime() == changed);
     QCOMPARE(skyAfterTick().pixelColor(0, 0), cloudGreen);
-    QVERIFY(overwrite(cloudBlue, justNow));
-    QCOMPARE(skyAfterTick().pixelColor(0, 0), cloudBlue);
 }
 
 void LongPlayTest::realSoundComesBackWithItsFile() {

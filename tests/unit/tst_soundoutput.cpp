@@ -270,6 +270,26 @@ private slots:
         QCOMPARE(sound.samples, file.right(sound.samples.size()));
     }
 
+    // A file far longer than any cue is refused unread, as a damaged one:
+    // reading and decoding it would hold the window up.
+    void readerTakesOnlyFilesOfACuesLength_data() {
+        QTest::addColumn<quint32>("seconds");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("half a minute of CD sound") << 30u << true;
+        QTest::newRow("a minute of CD sound") << 60u << false;
+    }
+
+    void readerTakesOnlyFilesOfACuesLength() {
+        QFETCH(quint32, seconds);
+        QFETCH(bool, accepted);
+        constexpr PcmFormat cd{2, 44100, 16};
+        const quint32 dataBytes = seconds * cd.rate * cd.channels * 2;
+        const QByteArray file = wavHeader(cd, dataBytes) + QByteArray(dataBytes, '\0');
+        WavSound sound;
+        QCOMPARE(readWav(file, sound), accepted);
+        QCOMPARE(sound.samples.size(), accepted ? qsizetype(dataBytes) : 0);
+    }
+
     // Where a device opens, a file that cannot be read as a cue closes it.
     void refusesUnreadableFiles_data() {
         QTest::addColumn<QString>("path");

@@ -16,6 +16,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QProcess>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTemporaryDir>
@@ -24,9 +25,12 @@
 #include <condition_variable>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 #include <fcntl.h>
+#include <spawn.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -96,6 +100,7 @@ private slots:
     void linkAddressesAreFixedAndPlain();
     void aPipeInPlaceOfAFileIsNeverWaitedOn();
     void filesAreFoundInAFolderOfAnyName();
+    void filesAreFoundInAFolderOfAnyLength();
 };
 
 void TrustTest::gameFolderIsTheExecutablesWhereverItStarts() {
@@ -196,6 +201,95 @@ void TrustTest::filesAreFoundInAFolderOfAnyName() {
     QVERIFY(opened.isOpen());
     QCOMPARE(opened.readAll(1 << 20), clouds);
     QCOMPARE(BitmapFile().read(name + "Chmury.bmp").pixelColor(0, 0), QColor(10, 200, 30));
+}
+
+namespace {
+constexpr char besideTheGame[] = "beside the game";
+const QByteArray deepName(200, 'g');  // each folder's, within NAME_MAX
+
+// A chain of folders under `top` whose path is longer than the system can
+// name (PATH_MAX), reached and removed again one folder at a time.
+class DeepFolder {
+public:
+    explicit DeepFolder(const QString& top) {
+        folders_.push_back(::open(QFile::encodeName(top).constData(), O_PATH | O_DIRECTORY));
+        for (qsizetype length = top.size(); length <= PATH_MAX; length += deepName.size() + 1) {
+            if (::mkdirat(folders_.back(), deepName.constData(), 0700) != 0)
+                return;
+            folders_.push_back(
+                ::openat(folders_.back(), deepName.constData(), O_PATH | O_DIRECTORY));
+        }
+    }
+    ~DeepFolder() {
+        for (const char* file : {"Star.wav", "game"})
+            ::unlinkat(folders_.back(), file, 0);
+        for (std::size_t i = folders_.size() - 1; i > 0; --i) {
+            ::close(folders_[i]);
+            ::unlinkat(folders_[i - 1], deepName.constData(), AT_REMOVEDIR);
+        }
+        ::close(folders_.front());
+    }
+    DeepFolder(const DeepFolder&) = delete;
+    DeepFolder& operator=(const DeepFolder&) = delete;
+
+    int descriptor() const { return folders_.back(); }
+    int parentDescriptor() const { return folders_[folders_.size() - 2]; }
+    bool write(const char* file, const QByteArray& bytes, mode_t mode) const {
+        const int out = ::openat(descriptor(), file, O_WRONLY | O_CREAT | O_TRUNC, mode);
+        const bool written =
+            out >= 0 && ::write(out, bytes.constData(), bytes.size()) == bytes.size();
+        return ::close(out) == 0 && written;
+    }
+
+private:
+    std::vector<int> folders_;
+};
+}  // namespace
+
+// The game started from a folder whose path is longer than PATH_MAX, where
+// the system cannot spell out where the executable lies: its files are still
+// found beside it, not in the folder it was started from. This suite, copied
+// there and started from the folder above, runs this very test as the game
+// would look.
+void TrustTest::filesAreFoundInAFolderOfAnyLength() {
+    if (qEnvironmentVariableIsSet("LUMILAP_TEST_FAR_AWAY")) {
+        const QString folder = executableFolder();
+        QVERIFY2(folder != QLatin1String("/"), qPrintable(folder));
+        RegularFile cue(folder + QStringLiteral("Star.wav"));
+        QVERIFY2(cue.isOpen(), qPrintable(folder));
+        QCOMPARE(cue.readAll(64), QByteArray(besideTheGame));
+        return;
+    }
+    QTemporaryDir top;
+    const DeepFolder deep(top.path());
+    QFile self(QCoreApplication::applicationFilePath());
+    QVERIFY(self.open(QIODevice::ReadOnly));
+    QVERIFY(deep.write("game", self.readAll(), 0700));
+    QVERIFY(deep.write("Star.wav", besideTheGame, 0600));
+
+    QByteArrayList environment;
+    for (const QString& variable : QProcess::systemEnvironment())
+        environment.append(variable.toLocal8Bit());
+    environment.append("LUMILAP_TEST_FAR_AWAY=1");
+    std::vector<char*> envp;
+    for (QByteArray& variable : environment)
+        envp.push_back(variable.data());
+    envp.push_back(nullptr);
+    QByteArray program = "./" + deepName + "/game";
+    char test[] = "filesAreFoundInAFolderOfAnyLength";
+    char* argv[] = {program.data(), test, nullptr};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addfchdir_np(&actions, deep.parentDescriptor());
+    pid_t child = 0;
+    const int spawned =
+        ::posix_spawn(&child, program.constData(), &actions, nullptr, argv, envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    QCOMPARE(spawned, 0);
+    int status = 0;
+    QCOMPARE(::waitpid(child, &status, 0), child);
+    QVERIFY(WIFEXITED(status));
+    QCOMPARE(WEXITSTATUS(status), 0);
 }
 
 QTEST_MAIN(TrustTest)

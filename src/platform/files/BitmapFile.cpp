@@ -2,16 +2,20 @@
 
 #include <QImageReader>
 
+#include <algorithm>
 #include <limits>
 
 namespace {
-// Larger files are not read at all: the picture of an uncompressed bitmap
-// takes at least as many bytes as its file, and Qt refuses to decode
-// pictures beyond its allocation limit.
+// Larger files are not read at all. The clouds are the background of a
+// window no larger than a screen: 64 MB hold a picture of 4096 x 4096 in
+// 32 bits or 5.5 K x 4 K in 24, and reading and decoding a bigger one would
+// hold the window for most of a second. Qt refuses to decode pictures beyond
+// its allocation limit anyway, and the picture of an uncompressed bitmap
+// takes at least as many bytes as its file.
 qint64 largestFile() {
-    constexpr qint64 unlimited = 256;  // MB, where Qt sets no limit
-    const int limit = QImageReader::allocationLimit();
-    return qint64(limit > 0 ? limit : unlimited) * 1024 * 1024;
+    constexpr qint64 largestBackground = 64 * 1024 * 1024;
+    const qint64 qtLimit = qint64(QImageReader::allocationLimit()) * 1024 * 1024;
+    return qtLimit > 0 ? std::min(qtLimit, largestBackground) : largestBackground;
 }
 
 quint32 littleEndian(const QByteArray& bytes, qsizetype at, int size) {

@@ -5,6 +5,9 @@
 #include <climits>
 
 #ifdef Q_OS_LINUX
+#include <fcntl.h>
+#include <sys/auxv.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -84,6 +87,38 @@ QByteArray encodeFileName(const QString& name) {
     return bytes + QStringView(name).sliced(runStart).toUtf8();
 }
 
+#ifdef Q_OS_LINUX
+namespace {
+// The folder the executable was started from, for a path too long for the
+// system to spell out (past PATH_MAX). The name given to execve() is short
+// by force, and relative to the folder the program started in: that folder
+// is opened as it is named and kept open for the rest of the run, and named
+// from then on through its descriptor, which the kernel resolves whatever the
+// length of the path. Empty when the executable found there is not the one
+// running (renamed or moved meanwhile, or a link to it started).
+QString startedFromFolder() {
+    const auto* started = reinterpret_cast<const char*>(getauxval(AT_EXECFN));
+    if (!started)
+        return {};
+    const QByteArray name(started);
+    const qsizetype slash = name.lastIndexOf('/');
+    const QByteArray folder = slash >= 0 ? name.left(slash + 1) : QByteArrayLiteral("./");
+    const int descriptor = ::open(folder.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (descriptor < 0)
+        return {};
+    struct stat running {};
+    struct stat found {};
+    if (::stat("/proc/self/exe", &running) != 0 ||
+        ::fstatat(descriptor, name.constData() + slash + 1, &found, AT_SYMLINK_NOFOLLOW) != 0 ||
+        running.st_dev != found.st_dev || running.st_ino != found.st_ino) {
+        ::close(descriptor);
+        return {};
+    }
+    return QStringLiteral("/proc/self/fd/%1/").arg(descriptor);
+}
+}  // namespace
+#endif
+
 QString executableFolder() {
 #ifdef Q_OS_LINUX
     // Qt gives an empty folder when the path is not valid UTF-8; the link
@@ -96,6 +131,13 @@ QString executableFolder() {
         if (slash >= 0)
             return decodeFileName(file.left(slash + 1));
     }
+    // Once: each call would open the folder again.
+    static const QString startedFrom = startedFromFolder();
+    if (!startedFrom.isEmpty())
+        return startedFrom;
 #endif
-    return QCoreApplication::applicationDirPath() + QLatin1Char('/');
+    // Never the root folder for a folder Qt cannot tell either: the current
+    // one, where a player who starts the game by hand most likely stands.
+    const QString folder = QCoreApplication::applicationDirPath();
+    return folder.isEmpty() ? QStringLiteral("./") : folder + QLatin1Char('/');
 }

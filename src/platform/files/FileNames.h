@@ -12,5 +12,5 @@ QString decodeFileName(const QByteArray& bytes);
 QByteArray encodeFileName(const QString& name);
 
 // The folder of the running executable, with a trailing separator, found
-// from the executable itself whatever its name.
+// from the executable itself whatever its name and the length of its path.
 QString executableFolder();

@@ -2,13 +2,12 @@
 
 #include "FileNames.h"
 
-#include <QDateTime>
-
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <algorithm>
 #include <cerrno>
+#include <ctime>
 
 namespace {
 
@@ -21,7 +20,13 @@ qint64 nanoseconds(const timespec& time) {
 
 }  // namespace
 
-RegularFile::RegularFile(const QString& path) {
+qint64 RegularFile::currentTimeNs() {
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    return nanoseconds(now);
+}
+
+RegularFile::RegularFile(const QString& path, qint64 nowNs) {
     const QByteArray name = encodeFileName(path);
     // O_NONBLOCK: opening a pipe without a writer would otherwise wait for one.
     descriptor_ = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
@@ -34,9 +39,8 @@ RegularFile::RegularFile(const QString& path) {
         return;
     }
     version_ = {quint64(status.st_dev), quint64(status.st_ino), qint64(status.st_size),
-                nanoseconds(status.st_mtim)};
-    const qint64 nowNs = QDateTime::currentMSecsSinceEpoch() * 1'000'000;
-    settled_ = version_.modifiedNs < nowNs - settlingNs;
+                nanoseconds(status.st_mtim), nanoseconds(status.st_ctim)};
+    settled_ = version_.changedNs < nowNs - settlingNs;
 }
 
 RegularFile::~RegularFile() {

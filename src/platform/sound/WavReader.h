@@ -21,9 +21,11 @@ struct WavSound {
 constexpr int lowestCueRate = 4000;
 constexpr int highestCueRate = 192000;
 
-// The cues last a few seconds; a file far bigger than that is not one of
-// them and is not worth reading.
-constexpr qint64 maxWavFileBytes = 64 * 1024 * 1024;
+// The cues last a few seconds. A file far bigger than that is no cue and is
+// refused like a damaged one, unread: 8 MB hold 47 s of CD sound, and the
+// game reads and decodes a cue while the player waits for the window, which
+// a file of tens of megabytes would hold for seconds.
+constexpr qint64 maxWavFileBytes = 8 * 1024 * 1024;
 
 // Checks and decodes a whole WAV file held in memory with `sdl`, as
 // SdlLibrary loaded it with its strict WAV hints; needs no sound device.
