@@ -17,7 +17,7 @@ test_packages=(
   xfwm4 xfce4-panel dbus-daemon wmctrl weston qt6-wayland
   pulseaudio pulseaudio-utils sox
   python3
-  clang libclang-rt-14-dev clang-format strace
+  clang libclang-rt-14-dev clang-format strace procps
   desktop-file-utils appstream
 )
 
