@@ -109,6 +109,10 @@ e2e_start_display() {
   e2e_wait_for 60 grep -q '[0-9]' "$E2E_TMP/display" || { cat "$E2E_TMP/xvfb.log"; return 1; }
   export DISPLAY=":$(head -n 1 "$E2E_TMP/display")"
   e2e_wait_for 20 xdpyinfo || { cat "$E2E_TMP/xvfb.log"; return 1; }
+  # XTEST sends a key's press and release apart: on a busy machine the
+  # release can come later than the server's autorepeat delay, and one key
+  # would be pressed twice.
+  xset r off
   case ${1:-openbox} in
     none) return 0 ;;
     xfce) e2e_start_xfce ;;
