@@ -65,6 +65,7 @@ private slots:
     void withoutCloudsTheNightStaysAndTheTrailIsWipedEveryTick();
     void boxGivesTheFocusBackToTheWindowItTookItFrom_data();
     void boxGivesTheFocusBackToTheWindowItTookItFrom();
+    void playersInputEndsTheBoxsHoldOnTheFocus();
 };
 
 void RoundTest::smileyFillsTheClockAtStart() {
@@ -424,9 +425,41 @@ void RoundTest::boxGivesTheFocusBackToTheWindowItTookItFrom() {
 
     QCOMPARE(windows.boxes.shown.size(), 1);
     QCOMPARE(windows.boxes.shown[0].owner, active);
+    QVERIFY(QTest::qWaitFor([&] { return !windows.boxes.focusFollowsBox(); }));
     QVERIFY(WindowSet::becomesActive(active));
     QCOMPARE(windows.board(), trail);
     QCOMPARE(gameClock(), 120);
+
+    // Whatever comes next is the player's: coming to the main window from
+    // a dialog resets the background, at once.
+    if (active == Form1) {
+        Form1->Wygld1Click();
+        QVERIFY(WindowSet::becomesActive(OpcjeForm));
+        OpcjeForm->hide();
+    }
+    Form1->activateWindow();
+    QVERIFY(WindowSet::becomesActive(Form1));
+    QVERIFY(windows.board() != trail);
+}
+
+void RoundTest::playersInputEndsTheBoxsHoldOnTheFocus() {
+    WindowSet windows;
+    QVERIFY(windows.showMain());
+    Form1->Pomoc2Click();
+    QVERIFY(WindowSet::becomesActive(OpisForm));
+    Form1->AnimatedImage1->move(400, 300);
+    Form1->FormKeyDown(Vk::Down);
+    const QImage trail = windows.board();
+    setClock(2);
+    Form1->Timer1Timer();  // the box, closed at once, still holds the focus
+    QVERIFY(windows.boxes.focusFollowsBox());
+
+    // No focus change came from the box: the player's key, then a click on
+    // the main window, are an activation.
+    QTest::keyClick(OpisForm, Qt::Key_Down);
+    Form1->activateWindow();
+    QVERIFY(WindowSet::becomesActive(Form1));
+    QVERIFY(windows.board() != trail);
 }
 
 QTEST_MAIN(RoundTest)
