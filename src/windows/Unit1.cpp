@@ -112,7 +112,7 @@ bool TForm1::event(QEvent* event) {
         case QEvent::WindowActivate:
             // The frame's size is known only once the window manager has
             // framed the window: fit the frame, not the client, to the area.
-            if (isVisible() && frameMargins_ != windowHandle()->frameMargins())
+            if (isVisible() && frameMargins_ != frameMarginsOf(windowHandle()))
                 fillWorkArea();
             break;
         default:
@@ -124,7 +124,7 @@ bool TForm1::event(QEvent* event) {
 void TForm1::fillWorkArea() {
     if (!screen() || !windowHandle() || !desktopHasWorkArea())
         return;
-    frameMargins_ = windowHandle()->frameMargins();
+    frameMargins_ = frameMarginsOf(windowHandle());
     fitFrame(*this, screen()->availableGeometry());
 }
 
