@@ -3,6 +3,7 @@
 #include "platform/controls/AnimatedImage.h"
 #include "platform/controls/Image.h"
 #include "platform/controls/ProgressBar.h"
+#include "platform/desktop/MessageBoxes.h"
 #include "windows/About.h"
 #include "windows/Opcje.h"
 #include "windows/Opis.h"
@@ -10,6 +11,8 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
@@ -66,6 +69,7 @@ private slots:
     void boxGivesTheFocusBackToTheWindowItTookItFrom_data();
     void boxGivesTheFocusBackToTheWindowItTookItFrom();
     void playersInputEndsTheBoxsHoldOnTheFocus();
+    void boxClosedByItsButtonHeldTheFocus();
 };
 
 void RoundTest::smileyFillsTheClockAtStart() {
@@ -460,6 +464,31 @@ void RoundTest::playersInputEndsTheBoxsHoldOnTheFocus() {
     Form1->activateWindow();
     QVERIFY(WindowSet::becomesActive(Form1));
     QVERIFY(windows.board() != trail);
+}
+
+void RoundTest::boxClosedByItsButtonHeldTheFocus() {
+    WindowSet windows;
+    QVERIFY(windows.showMain());
+    QtMessageBoxes boxes;
+    // The player clicks OK once the box has the focus; hiding the box takes
+    // the focus from it before the box has closed.
+    const auto clickOk = connect(qApp, &QGuiApplication::focusWindowChanged, [](QWindow* window) {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box && window == box->windowHandle())
+            box->button(QMessageBox::Ok)->click();
+    });
+    // Should the box never get the focus, it is closed all the same.
+    QTimer closeAnyway;
+    closeAnyway.setSingleShot(true);
+    connect(&closeAnyway, &QTimer::timeout, [] {
+        if (QWidget* box = QApplication::activeModalWidget())
+            box->close();
+    });
+    closeAnyway.start(5000);
+    boxes.show(Form1, QStringLiteral("text"), QStringLiteral("caption"),
+               MessageBoxes::Icon::Warning);
+    disconnect(clickOk);
+    QVERIFY(boxes.focusFollowsBox());
 }
 
 QTEST_MAIN(RoundTest)

@@ -1,5 +1,6 @@
 #include "MessageBoxes.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QEvent>
 #include <QMessageBox>
@@ -64,12 +65,34 @@ void FocusAfterBox::end() {
     qApp->removeEventFilter(this);
 }
 
+namespace {
+// A box that knows whether it held the focus as it began to close, before
+// hiding itself took the focus away. Its button closes it without done().
+class ClosingBox final : public QMessageBox {
+public:
+    ClosingBox(Icon icon, const QString& caption, const QString& text, QWidget* owner)
+        : QMessageBox(icon, caption, text, QMessageBox::Ok, owner) {
+        connect(this, &QMessageBox::buttonClicked, this, &ClosingBox::noteFocus);
+    }
+    bool heldFocus = false;
+
+protected:
+    void done(int result) override {
+        noteFocus();
+        QMessageBox::done(result);
+    }
+
+private:
+    void noteFocus() { heldFocus = QGuiApplication::focusWindow() == windowHandle(); }
+};
+}  // namespace
+
 void QtMessageBoxes::show(QWidget* owner, const QString& text, const QString& caption, Icon icon) {
-    QMessageBox box(qtIcon(icon), caption, text, QMessageBox::Ok, owner);
+    ClosingBox box(qtIcon(icon), caption, text, owner);
     box.setWindowModality(Qt::ApplicationModal);
     // Emitted once the box is hidden, before the loop runs again.
     QObject::connect(&box, &QDialog::finished, &box, [this, &box, owner] {
-        if (QGuiApplication::focusWindow() == box.windowHandle())
+        if (box.heldFocus)
             closingWithFocus(owner);
     });
     box.exec();
