@@ -3,9 +3,9 @@
 # area below the panel without being maximised and follows a change of it;
 # switching to another program and back keeps the trail; a round's box gives
 # the focus back to the dialog it took it from, and the player's next click
-# or dialog counts at once; the About box survives a
-# close request and Alt+F4; keys reach the game after each dialog; every
-# window carries the program's icon and the window class of its menu entry.
+# or dialog counts at once; the About box survives a close request and
+# Alt+F4; keys reach the game after each dialog; every window carries the
+# program's icon and the window class of its menu entry.
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/box_focus.sh"
 
