@@ -40,10 +40,6 @@ const QString brakDzwieku = QStringLiteral(
     "Program żle zainstalowany !, w katalogu gry nie  ma plików *.wav - dźwięk wyłączony");
 
 namespace {
-// How long after a box closes the window manager's focus changes are
-// still the box's.
-constexpr int focusSettlesMs = 1000;
-
 const QColor outlineGrey(128, 128, 128);
 const QColor vehicleRed(255, 0, 0);
 const QColor trailSilver(192, 192, 192);
@@ -81,18 +77,11 @@ QWidget* TForm1::programFormOf(const QWindow* window) const {
 void TForm1::focusWindowChanged(QWindow* window) {
     // Only a change between the program's own windows counts: other
     // programs, message boxes and menus leave the last active form as it is,
-    // and so does whatever a window manager does while a box is open.
+    // and so does whatever a window manager does while a box is open or as
+    // it closes: a box is no activation.
     QWidget* form = programFormOf(window);
-    if (!form || boxesOpen_ > 0)
+    if (!form || boxesOpen_ > 0 || boxes_.focusFollowsBox())
         return;
-    // Right after a box, a window manager may hand the focus to the main
-    // window, even after the window the box stood over took it back: that is
-    // the box's doing, not the player's, and the focus goes back again.
-    if (form == this && focusReturnsTo_ && focusReturnsTo_->isVisible() &&
-        !focusReturnDeadline_.hasExpired()) {
-        focusReturnsTo_->activateWindow();
-        return;
-    }
     const bool cameBack = form == this && lastActiveForm_ != this;
     lastActiveForm_ = form;
     if (cameBack)
@@ -123,7 +112,7 @@ bool TForm1::event(QEvent* event) {
         case QEvent::WindowActivate:
             // The frame's size is known only once the window manager has
             // framed the window: fit the frame, not the client, to the area.
-            if (isVisible() && frameMargins_ != windowHandle()->frameMargins())
+            if (isVisible() && frameMargins_ != frameMarginsOf(windowHandle()))
                 fillWorkArea();
             break;
         default:
@@ -135,7 +124,7 @@ bool TForm1::event(QEvent* event) {
 void TForm1::fillWorkArea() {
     if (!screen() || !windowHandle() || !desktopHasWorkArea())
         return;
-    frameMargins_ = windowHandle()->frameMargins();
+    frameMargins_ = frameMarginsOf(windowHandle());
     fitFrame(*this, screen()->availableGeometry());
 }
 
@@ -357,12 +346,8 @@ void TForm1::showBox(const QString& text, const QString& caption, MessageBoxes::
     ++boxesOpen_;
     boxes_.show(owner, text, caption, icon);
     --boxesOpen_;
-    if (boxesOpen_ == 0 && owner->isVisible()) {
+    if (boxesOpen_ == 0 && owner->isVisible())
         lastActiveForm_ = owner;
-        focusReturnsTo_ = owner;
-        focusReturnDeadline_.setRemainingTime(focusSettlesMs);
-        owner->activateWindow();
-    }
 }
 
 void TForm1::KoniecRundy(bool wygrana, bool pelna) {

@@ -5,7 +5,6 @@
 #include "platform/desktop/MessageBoxes.h"
 #include "platform/files/BitmapFile.h"
 
-#include <QDeadlineTimer>
 #include <QHash>
 #include <QImage>
 #include <QMainWindow>
@@ -124,8 +123,6 @@ private:
     QHash<quint64, QImage> vehiclePictures_;  // by shape, size and colour
     QWidget* board_ = nullptr;
     QPointer<QWidget> lastActiveForm_;
-    QPointer<QWidget> focusReturnsTo_;  // after a box, the window it stood over
-    QDeadlineTimer focusReturnDeadline_;
     QMargins frameMargins_;
     bool followsWorkArea_ = false;
     int boxesOpen_ = 0;  // end-of-round boxes open, one over the other

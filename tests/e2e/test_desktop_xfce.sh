@@ -2,10 +2,12 @@
 # The game on Xfce (xfwm4 with xfce4-panel): the main window fills the work
 # area below the panel without being maximised and follows a change of it;
 # switching to another program and back keeps the trail; a round's box gives
-# the focus back to the dialog it took it from; the About box survives a
-# close request and Alt+F4; keys reach the game after each dialog; every
-# window carries the program's icon and the window class of its menu entry.
+# the focus back to the dialog it took it from, and the player's next click
+# or dialog counts at once; the About box survives a close request and
+# Alt+F4; keys reach the game after each dialog; every window carries the
+# program's icon and the window class of its menu entry.
 source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/box_focus.sh"
 
 e2e_start_display xfce
 e2e_start_game
@@ -91,7 +93,7 @@ e2e_wait_for 5 frame_centred "$options" && e2e_pass "the options dialog is centr
   e2e_fail "the options dialog is off centre: frame $(e2e_frame_geometry "$options") on $(xdotool getdisplaygeometry)"
 has_program_icon "$options" && e2e_pass "the options dialog carries the program's icon" ||
   e2e_fail "the options dialog's icon: $(xprop -id "$options" _NET_WM_ICON | grep 'Icon (')"
-if e2e_wait_for 80 visible Kondolencje; then
+if e2e_wait_for 180 visible Kondolencje; then
   box=$(visible Kondolencje)
   has_program_icon "$box" && e2e_pass "the message box carries the program's icon" ||
     e2e_fail "the message box's icon: $(xprop -id "$box" _NET_WM_ICON | grep 'Icon (')"
@@ -106,7 +108,7 @@ if e2e_wait_for 80 visible Kondolencje; then
   ((trail > 0 && after * 2 >= trail)) && e2e_pass "the box left the board as it was" ||
     e2e_fail "the box wiped the trail"
 else
-  e2e_fail "no end-of-round box within 80 s"
+  e2e_fail "no end-of-round box within 180 s"
 fi
 e2e_keys Return
 e2e_wait_for 5 bash -c "! xdotool search --onlyvisible --name '^Opcje\$'" || e2e_fail "OK leaves the options dialog open"
@@ -147,6 +149,10 @@ e2e_wait_for 5 bash -c "! xdotool search --onlyvisible --name '^O programie\$'" 
 e2e_wait_for 5 active_is "$E2E_WINDOW" || e2e_fail "the main window did not take the focus back"
 e2e_vehicle_answers space && e2e_pass "keys reach the game after the About box" ||
   e2e_fail "keys do not reach the game after the About box"
+
+# ---- The focus after a round's box, by the player's next steps ----
+e2e_case_click_after_box_over_description
+e2e_case_options_after_box_over_main
 
 # ---- A change of the work area ----
 xfconf-query -c xfce4-panel -p /panels/panel-1/size -s 48

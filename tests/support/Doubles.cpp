@@ -18,4 +18,5 @@ void RecordingBoxes::show(QWidget* owner, const QString& text, const QString& ca
     shown << Shown{text, caption, icon, owner};
     if (whileOpen)
         whileOpen(shown.last());
+    closingWithFocus(owner);  // as a real box, which the player closes
 }

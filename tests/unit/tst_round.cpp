@@ -3,6 +3,7 @@
 #include "platform/controls/AnimatedImage.h"
 #include "platform/controls/Image.h"
 #include "platform/controls/ProgressBar.h"
+#include "platform/desktop/MessageBoxes.h"
 #include "windows/About.h"
 #include "windows/Opcje.h"
 #include "windows/Opis.h"
@@ -10,6 +11,8 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
@@ -65,6 +68,8 @@ private slots:
     void withoutCloudsTheNightStaysAndTheTrailIsWipedEveryTick();
     void boxGivesTheFocusBackToTheWindowItTookItFrom_data();
     void boxGivesTheFocusBackToTheWindowItTookItFrom();
+    void playersInputEndsTheBoxsHoldOnTheFocus();
+    void boxClosedByItsButtonHeldTheFocus();
 };
 
 void RoundTest::smileyFillsTheClockAtStart() {
@@ -424,9 +429,66 @@ void RoundTest::boxGivesTheFocusBackToTheWindowItTookItFrom() {
 
     QCOMPARE(windows.boxes.shown.size(), 1);
     QCOMPARE(windows.boxes.shown[0].owner, active);
+    QVERIFY(QTest::qWaitFor([&] { return !windows.boxes.focusFollowsBox(); }));
     QVERIFY(WindowSet::becomesActive(active));
     QCOMPARE(windows.board(), trail);
     QCOMPARE(gameClock(), 120);
+
+    // Whatever comes next is the player's: coming to the main window from
+    // a dialog resets the background, at once.
+    if (active == Form1) {
+        Form1->Wygld1Click();
+        QVERIFY(WindowSet::becomesActive(OpcjeForm));
+        OpcjeForm->hide();
+    }
+    Form1->activateWindow();
+    QVERIFY(WindowSet::becomesActive(Form1));
+    QVERIFY(windows.board() != trail);
+}
+
+void RoundTest::playersInputEndsTheBoxsHoldOnTheFocus() {
+    WindowSet windows;
+    QVERIFY(windows.showMain());
+    Form1->Pomoc2Click();
+    QVERIFY(WindowSet::becomesActive(OpisForm));
+    Form1->AnimatedImage1->move(400, 300);
+    Form1->FormKeyDown(Vk::Down);
+    const QImage trail = windows.board();
+    setClock(2);
+    Form1->Timer1Timer();  // the box, closed at once, still holds the focus
+    QVERIFY(windows.boxes.focusFollowsBox());
+
+    // No focus change came from the box: the player's key, then a click on
+    // the main window, are an activation.
+    QTest::keyClick(OpisForm, Qt::Key_Down);
+    Form1->activateWindow();
+    QVERIFY(WindowSet::becomesActive(Form1));
+    QVERIFY(windows.board() != trail);
+}
+
+void RoundTest::boxClosedByItsButtonHeldTheFocus() {
+    WindowSet windows;
+    QVERIFY(windows.showMain());
+    QtMessageBoxes boxes;
+    // The player clicks OK once the box has the focus; hiding the box takes
+    // the focus from it before the box has closed.
+    const auto clickOk = connect(qApp, &QGuiApplication::focusWindowChanged, [](QWindow* window) {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box && window == box->windowHandle())
+            box->button(QMessageBox::Ok)->click();
+    });
+    // Should the box never get the focus, it is closed all the same.
+    QTimer closeAnyway;
+    closeAnyway.setSingleShot(true);
+    connect(&closeAnyway, &QTimer::timeout, [] {
+        if (QWidget* box = QApplication::activeModalWidget())
+            box->close();
+    });
+    closeAnyway.start(5000);
+    boxes.show(Form1, QStringLiteral("text"), QStringLiteral("caption"),
+               MessageBoxes::Icon::Warning);
+    disconnect(clickOk);
+    QVERIFY(boxes.focusFollowsBox());
 }
 
 QTEST_MAIN(RoundTest)

@@ -74,7 +74,7 @@ void TForm::placeByFrame() {
     // then the frame is the window itself.
     if (!isVisible() || !windowHandle())
         return;
-    const QMargins margins = windowHandle()->frameMargins();
+    const QMargins margins = frameMarginsOf(windowHandle());
     if (margins.isNull() || margins == placedWithMargins_)
         return;
     placedWithMargins_ = margins;
@@ -87,7 +87,9 @@ void TForm::placeByFrame() {
 void TForm::centreFrame() {
     if (!screen())
         return;
-    QRect frame = frameGeometry();
+    // From the margins known now: the widget's own frame geometry may not
+    // have caught up with them yet.
+    QRect frame = geometry().marginsAdded(frameMarginsOf(windowHandle()));
     frame.moveCenter(screen()->geometry().center());
     fitFrame(*this, frame);
 }

@@ -1,0 +1,49 @@
+# The game on the window manager of a desktop family, $1 (metacity for
+# GNOME's, kwin for KDE's, on X11): the options dialog, the description and
+# the About box stand centred, frame and all; a round's box gives the focus
+# back to the window it stood over, and the player's next click or dialog
+# counts at once. Sourced by that desktop's test.
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/box_focus.sh"
+
+e2e_start_display "$1"
+e2e_start_game
+
+# The window's frame is centred on the screen, give or take a pixel.
+frame_centred() {
+  local fx fy fw fh sw sh
+  read -r fx fy fw fh < <(e2e_frame_geometry "$1")
+  read -r sw sh < <(xdotool getdisplaygeometry)
+  ((fx * 2 + fw - sw <= 1 && sw - fx * 2 - fw <= 1 && fy * 2 + fh - sh <= 1 && sh - fy * 2 - fh <= 1))
+}
+
+# Opens a dialog by its keys, checks where its frame stands and closes it
+# with Return, which leaves the About box for the advert.
+check_centred() { # KEYS TITLE
+  local window
+  e2e_keys $1
+  e2e_wait_for 5 e2e_box_visible "$2" || { e2e_fail "$1 shows no '$2'"; return; }
+  window=$(e2e_box_visible "$2")
+  e2e_wait_for 5 e2e_active_is "$window" || true
+  e2e_wait_for 5 frame_centred "$window" && e2e_pass "'$2' is centred, frame and all" ||
+    e2e_fail "'$2' is off centre: frame $(e2e_frame_geometry "$window") on $(xdotool getdisplaygeometry)"
+  e2e_keys Return
+}
+
+e2e_vehicle_answers Right || e2e_fail "the vehicle does not show"
+check_centred "alt+o p" Opcje
+e2e_wait_for 5 e2e_active_is "$E2E_WINDOW" || e2e_fail "the main window did not take the focus back"
+check_centred "alt+m p" Opis
+e2e_wait_for 5 e2e_active_is "$E2E_WINDOW" || e2e_fail "the main window did not take the focus back"
+check_centred "alt+m o" "O programie"
+e2e_wait_for 5 e2e_box_visible Reklama || e2e_fail "Return in the About box shows no advert"
+e2e_wait_for 5 e2e_active_is "$(e2e_box_visible Reklama)" || true
+e2e_keys Return
+e2e_wait_for 5 e2e_active_is "$E2E_WINDOW" || e2e_fail "the main window did not take the focus back"
+
+# Off the smiley, so that the clock runs down to the end of a round.
+e2e_keys Right Right Right Right Down Down
+e2e_case_click_after_box_over_description
+e2e_case_options_after_box_over_main
+e2e_game_running && e2e_pass "the game runs on" || e2e_fail "the game ended"
+e2e_finish
