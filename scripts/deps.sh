@@ -14,7 +14,7 @@ build_packages=(
 )
 test_packages=(
   xvfb xauth xdotool x11-utils x11-xserver-utils imagemagick openbox
-  xfwm4 xfce4-panel dbus-daemon wmctrl weston qt6-wayland metacity kwin-x11
+  xfwm4 xfce4-panel dbus-daemon wmctrl weston qt6-wayland metacity
   pulseaudio pulseaudio-utils sox
   python3
   clang libclang-rt-14-dev clang-format strace procps

@@ -1,5 +1,5 @@
 # The game on the window manager of a desktop family, $1 (metacity for
-# GNOME's, kwin for KDE's, on X11): the options dialog, the description and
+# GNOME's, on X11): the options dialog, the description and
 # the About box stand centred, frame and all; a round's box gives the focus
 # back to the window it stood over, and the player's next click or dialog
 # counts at once. Sourced by that desktop's test.

@@ -98,8 +98,7 @@ e2e_wait_for() {
 # Starts Xvfb on a free display and a window manager on it; exports DISPLAY
 # and sets E2E_XVFB_PID. The screen is E2E_SCREEN (WIDTHxHEIGHTxDEPTH),
 # 1280x800x24 unless set. The desktop is $1: openbox (the default), xfce
-# (xfwm4 with xfce4-panel), metacity (GNOME's family), kwin (KDE's, X11) or
-# none.
+# (xfwm4 with xfce4-panel), metacity (GNOME's family) or none.
 e2e_start_display() {
   # Xvfb picks a free display itself and writes its number once it is ready:
   # tests run side by side never race for one.
@@ -117,7 +116,10 @@ e2e_start_display() {
   case ${1:-openbox} in
     none) return 0 ;;
     xfce) e2e_start_xfce ;;
-    metacity | kwin) e2e_start_wm "$1" ;;
+    metacity)
+      metacity --sm-disable >"$E2E_TMP/wm.log" 2>&1 &
+      E2E_PIDS+=($!)
+      ;;
     *)
       # Without a window manager the focus falls to the root window whenever a
       # dialog closes, and the next keys are lost.
@@ -129,14 +131,6 @@ e2e_start_display() {
   e2e_wait_for 20 bash -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"'
 }
 
-# Starts window manager $1 (metacity or kwin, on X11) on the display.
-e2e_start_wm() {
-  case $1 in
-    metacity) metacity --sm-disable >"$E2E_TMP/wm.log" 2>&1 & ;;
-    kwin) kwin_x11 >"$E2E_TMP/wm.log" 2>&1 & ;;
-  esac
-  E2E_PIDS+=($!)
-}
 
 # Copies the game folder (executable, sounds, clouds) to a folder of the
 # test's own, so files can be removed from it; prints the copy's path.
