@@ -1,5 +1,7 @@
 #include "MessageBoxes.h"
 
+#include "NormalState.h"
+
 #include <QMessageBox>
 
 namespace {
@@ -19,5 +21,9 @@ QMessageBox::Icon qtIcon(MessageBoxes::Icon icon) {
 void QtMessageBoxes::show(QWidget* owner, const QString& text, const QString& caption, Icon icon) {
     QMessageBox box(qtIcon(icon), caption, text, QMessageBox::Ok, owner);
     box.setWindowModality(Qt::ApplicationModal);
-    box.exec();
+    new NormalState(box);
+    // A box still showing when exec() returns was remapped, not answered.
+    do
+        box.exec();
+    while (box.isVisible());
 }
