@@ -24,6 +24,11 @@ face_pixels() { # pixels of the windows' face colour over the board
 window_size() { python3 "$E2E_DIR/wayland_windows.py" size "$log" "$1"; }
 mapped() { [[ $(window_size "$1") != none ]]; }
 game_alive() { e2e_game_running && ! grep -q "Protocol error" "$log"; }
+# Once the game has ended there is nothing more to try.
+game_ended() { # WHAT
+  e2e_fail "$1 ends the game: $(grep -m1 'xdg.* error' "$log" || echo "exit status $(wait "$E2E_GAME_PID" || echo $?)")"
+  e2e_finish
+}
 export -f face_pixels window_size mapped
 
 e2e_wait_for 20 bash -c "[[ \$(import -display '$DISPLAY' -window root '$E2E_TMP/shell.png' &&
@@ -38,7 +43,7 @@ E2E_PIDS+=("$E2E_GAME_PID")
 xdotool mousemove $((width / 2)) $((height / 2)) # keyboard focus follows the pointer into weston
 # Shown once weston has given the main window the output's width.
 e2e_wait_for 30 grep -q "xdg_toplevel@[0-9]*\.configure($width," "$log" || e2e_fail "the game does not show"
-xdotool click 1
+xdotool mousemove $((width / 2)) $((height / 2)) click 1
 sleep 0.5
 e2e_keys alt+p s # START: the round's clock runs out into "Kondolencje"
 sky=$(face_pixels) # stars of that grey
@@ -48,11 +53,14 @@ export sky
 locate() { # TITLE
   local size
   size=$(window_size "$1")
-  e2e_wait_for 5 bash -c "(( \$(face_pixels) > sky + 20000 ))" || true
-  e2e_shot "$E2E_TMP/frame.png"
+  [[ $size != none ]] || { e2e_fail "$1 is gone"; e2e_finish; }
+  # shellcheck disable=SC2016,SC2086
+  e2e_wait_for 10 bash -c 'import -display "$DISPLAY" -window root "$E2E_TMP/frame.png" &&
+    [[ $(python3 "$E2E_DIR/wayland_windows.py" frame "$E2E_TMP/frame.png" '"$size"') != none ]]' || true
   # shellcheck disable=SC2086
   read -r frame_x frame_y < <(python3 "$E2E_DIR/wayland_windows.py" frame "$E2E_TMP/frame.png" $size)
   e2e_log "$1 ($size) at $frame_x,$frame_y"
+  [[ $frame_x != none ]] || { e2e_fail "$1 is not on the screen"; e2e_finish; }
 }
 # A click on the board away from the window at frame_x: the main window
 # takes the keyboard.
@@ -63,18 +71,27 @@ focus_game() {
 }
 # Qt's title bar: 30 pixels high, its buttons 18 wide with their centres
 # 17 (close), 40 (maximise) and 63 (minimise) pixels left of the frame's right.
+# Maximise and minimise show in the log as the game's requests: a click
+# that missed its button fails here.
 click_title() { # TITLE (maximise|close|minimise|twice)
-  local title=$1 what=$2 size w
+  local title=$1 what=$2 size w requests
   size=$(window_size "$title")
   w=${size% *}
   locate "$title"
+  requests=$(requests_made)
   case $what in
     close) xdotool mousemove $((frame_x + w - 17)) $((frame_y + 15)) click 1 ;;
     maximise) xdotool mousemove $((frame_x + w - 40)) $((frame_y + 15)) click 1 ;;
     minimise) xdotool mousemove $((frame_x + w - 63)) $((frame_y + 15)) click 1 ;;
     twice) xdotool mousemove $((frame_x + w / 2 - 40)) $((frame_y + 15)) click --repeat 2 --delay 80 1 ;;
   esac
+  if [[ $what == maximise || $what == minimise ]]; then
+    e2e_wait_for 10 bash -c "(( \$(requests_made) > $requests ))" ||
+      e2e_fail "$what on $title: the click reached no button"
+  fi
 }
+requests_made() { grep -c -E "xdg_toplevel@[0-9]+\.set_(maximized|minimized)\(\)" "$log" || true; }
+export -f requests_made
 # A click on the window's title gives it the keyboard.
 activate() { # TITLE
   locate "$1"
@@ -88,7 +105,7 @@ expect_kept() { # TITLE SIZE WHAT
   e2e_wait_for 5 bash -c "[[ \$(window_size '$title') == '$size' ]] && (( \$(face_pixels) > sky + 20000 ))"  || true
   sleep 1
   if ! game_alive; then
-    e2e_fail "$what ends the game: $(grep -m1 -i 'error' "$log")"
+    game_ended "$what"
   elif [[ $(window_size "$title") != "$size" ]]; then
     e2e_fail "$what: $title is now $(window_size "$title"), was $size"
   elif (($(face_pixels) < sky + 20000)); then
@@ -158,8 +175,10 @@ activate "$about"
 e2e_keys Return # "Reklama" has the focus
 e2e_wait_for 10 mapped Reklama || e2e_fail "the advert does not open"
 e2e_keys Return
-e2e_wait_for 10 bash -c "! mapped Reklama && ! mapped '$about'" &&
-  e2e_pass "the advert's OK closes the advert and the About box" ||
+if e2e_wait_for 10 bash -c "! mapped Reklama && ! mapped '$about'"; then
+  e2e_pass "the advert's OK closes the advert and the About box"
+else
   e2e_fail "the advert's OK: advert $(window_size Reklama), About box $(window_size "$about")"
-game_alive && e2e_pass "the game runs on" || e2e_fail "the game ended"
+fi
+if game_alive; then e2e_pass "the game runs on"; else game_ended "the advert's OK"; fi
 e2e_finish
