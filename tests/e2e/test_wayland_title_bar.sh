@@ -115,10 +115,15 @@ expect_kept() { # TITLE SIZE WHAT
   fi
 }
 open_window() { # TITLE KEYS...: sets size
-  local title=$1
+  local title=$1 try
   shift
-  e2e_keys "$@"
-  e2e_wait_for 10 mapped "$title" || e2e_fail "$title does not open"
+  # The keys are lost while weston has not yet given the game the keyboard.
+  for try in 1 2 3; do
+    focus_game
+    e2e_keys "$@"
+    e2e_wait_for 10 mapped "$title" && break
+  done
+  mapped "$title" || e2e_fail "$title does not open"
   e2e_wait_for 5 bash -c "(( \$(face_pixels) > sky + 20000 ))" || true
   size=$(window_size "$title")
 }
@@ -127,9 +132,10 @@ close_window() { # TITLE: Return presses its OK
   e2e_wait_for 10 bash -c "! mapped '$1'" || e2e_fail "$1 does not close"
 }
 
-# The round started above runs out into "Kondolencje" (120 ticks of 0.6 s).
+# The round started above runs out into "Kondolencje" after 120 ticks of 0.6 s
+# (later on a busy machine: ticks are not made up).
 frame_x=0
-e2e_wait_for 90 mapped Kondolencje || e2e_fail "the round does not end"
+e2e_wait_for 300 mapped Kondolencje || e2e_fail "the round does not end"
 size=$(window_size Kondolencje)
 click_title Kondolencje maximise
 expect_kept Kondolencje "$size" "maximise on the message box"
