@@ -115,10 +115,10 @@ expect_kept() { # TITLE SIZE WHAT
   fi
 }
 open_window() { # TITLE KEYS...: sets size
-  local title=$1 try
+  local title=$1 _
   shift
   # The keys are lost while weston has not yet given the game the keyboard.
-  for try in 1 2 3; do
+  for _ in 1 2 3; do
     focus_game
     e2e_keys "$@"
     e2e_wait_for 10 mapped "$title" && break
