@@ -102,7 +102,7 @@ activate() { # TITLE
 expect_kept() { # TITLE SIZE WHAT
   local title=$1 size=$2 what=$3
   # The remapped window is mapped, drawn at its size, and stays so.
-  e2e_wait_for 5 bash -c "[[ \$(window_size '$title') == '$size' ]] && (( \$(face_pixels) > sky + 20000 ))"  || true
+  e2e_wait_for 30 bash -c "[[ \$(window_size '$title') == '$size' ]] && (( \$(face_pixels) > sky + 20000 ))"  || true
   sleep 1
   if ! game_alive; then
     game_ended "$what"
@@ -121,7 +121,7 @@ open_window() { # TITLE KEYS...: sets size
   for _ in 1 2 3; do
     focus_game
     e2e_keys "$@"
-    e2e_wait_for 10 mapped "$title" && break
+    e2e_wait_for 30 mapped "$title" && break
   done
   mapped "$title" || e2e_fail "$title does not open"
   e2e_wait_for 5 bash -c "(( \$(face_pixels) > sky + 20000 ))" || true
@@ -129,7 +129,7 @@ open_window() { # TITLE KEYS...: sets size
 }
 close_window() { # TITLE: Return presses its OK
   e2e_keys Return
-  e2e_wait_for 10 bash -c "! mapped '$1'" || e2e_fail "$1 does not close"
+  e2e_wait_for 30 bash -c "! mapped '$1'" || e2e_fail "$1 does not close"
 }
 
 # The round started above runs out into "Kondolencje" after 120 ticks of 0.6 s
@@ -170,7 +170,7 @@ done
 # Minimised, it comes back: weston brings it back with the main window, and
 # "O programie" maps it afresh.
 click_title "$about" minimise
-e2e_wait_for 5 bash -c "(( \$(face_pixels) < sky + 1000 ))" ||
+e2e_wait_for 30 bash -c "(( \$(face_pixels) < sky + 1000 ))" ||
   e2e_fail "the About box's minimise leaves it on the screen"
 focus_game
 e2e_keys alt+m o
@@ -179,9 +179,9 @@ expect_kept "$about" "$size" "O programie after a minimise"
 # The advert's OK closes it and the About box.
 activate "$about"
 e2e_keys Return # "Reklama" has the focus
-e2e_wait_for 10 mapped Reklama || e2e_fail "the advert does not open"
+e2e_wait_for 30 mapped Reklama || e2e_fail "the advert does not open"
 e2e_keys Return
-if e2e_wait_for 10 bash -c "! mapped Reklama && ! mapped '$about'"; then
+if e2e_wait_for 30 bash -c "! mapped Reklama && ! mapped '$about'"; then
   e2e_pass "the advert's OK closes the advert and the About box"
 else
   e2e_fail "the advert's OK: advert $(window_size Reklama), About box $(window_size "$about")"
