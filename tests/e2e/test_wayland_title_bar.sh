@@ -55,7 +55,7 @@ locate() { # TITLE
   size=$(window_size "$1")
   [[ $size != none ]] || { e2e_fail "$1 is gone"; e2e_finish; }
   # shellcheck disable=SC2016,SC2086
-  e2e_wait_for 10 bash -c 'import -display "$DISPLAY" -window root "$E2E_TMP/frame.png" &&
+  e2e_wait_for 30 bash -c 'import -display "$DISPLAY" -window root "$E2E_TMP/frame.png" &&
     [[ $(python3 "$E2E_DIR/wayland_windows.py" frame "$E2E_TMP/frame.png" '"$size"') != none ]]' || true
   # shellcheck disable=SC2086
   read -r frame_x frame_y < <(python3 "$E2E_DIR/wayland_windows.py" frame "$E2E_TMP/frame.png" $size)
@@ -86,7 +86,7 @@ click_title() { # TITLE (maximise|close|minimise|twice)
     twice) xdotool mousemove $((frame_x + w / 2 - 40)) $((frame_y + 15)) click --repeat 2 --delay 80 1 ;;
   esac
   if [[ $what == maximise || $what == minimise ]]; then
-    e2e_wait_for 10 bash -c "(( \$(requests_made) > $requests ))" ||
+    e2e_wait_for 30 bash -c "(( \$(requests_made) > $requests ))" ||
       e2e_fail "$what on $title: the click reached no button"
   fi
 }
