@@ -41,7 +41,7 @@ void TForm::setClientSize(int width, int height) {
 }
 
 void TForm::showOrRaise() {
-    if (normalState_->minimised())
+    if (normalState_->remapToShow())
         normalState_->remap();
     show();
     raise();

@@ -19,7 +19,8 @@ public:
     TForm(QWidget* owner, const QString& caption, Border border, Position position);
 
     // Shows the window modeless; a window already showing is only brought to
-    // the front and activated, or shown afresh if it was minimised.
+    // the front and activated, or mapped afresh where only that brings it
+    // back (see NormalState).
     void showOrRaise();
 
 protected:

@@ -1,6 +1,7 @@
 #include "NormalState.h"
 
 #include <QEvent>
+#include <QGuiApplication>
 #include <QWidget>
 #include <QWindow>
 
@@ -41,6 +42,10 @@ void NormalState::stateChanged(Qt::WindowState state) {
         // is remapped once that is over.
         QMetaObject::invokeMethod(this, &NormalState::remap, Qt::QueuedConnection);
     }
+}
+
+bool NormalState::remapToShow() const {
+    return minimised_ || QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
 }
 
 bool NormalState::hasFixedSize() const {

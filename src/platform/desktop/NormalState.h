@@ -16,8 +16,11 @@ class NormalState : public QObject {
 public:
     explicit NormalState(QWidget& window);
 
-    // Minimised since it was last shown or active.
-    bool minimised() const { return minimised_; }
+    // Whether showing the window again takes mapping it afresh: when it was
+    // minimised since it was last shown or active, and always on Wayland,
+    // where a compositor may minimise a window without telling the program
+    // and no program may raise its own window.
+    bool remapToShow() const;
     // Hides the window and shows it again in its normal state.
     void remap();
 
