@@ -71,24 +71,26 @@ focus_game() {
 }
 # Qt's title bar: 30 pixels high, its buttons 18 wide with their centres
 # 17 (close), 40 (maximise) and 63 (minimise) pixels left of the frame's right.
-# Maximise and minimise show in the log as the game's requests: a click
-# that missed its button fails here.
+# Maximise and minimise show in the log as the game's requests: a click that
+# reached no button (the window drawn elsewhere than the shot showed) is
+# tried again from a fresh shot, and fails the test the third time.
 click_title() { # TITLE (maximise|close|minimise|twice)
-  local title=$1 what=$2 size w requests
+  local title=$1 what=$2 size w requests _
   size=$(window_size "$title")
   w=${size% *}
-  locate "$title"
-  requests=$(requests_made)
-  case $what in
-    close) xdotool mousemove $((frame_x + w - 17)) $((frame_y + 15)) click 1 ;;
-    maximise) xdotool mousemove $((frame_x + w - 40)) $((frame_y + 15)) click 1 ;;
-    minimise) xdotool mousemove $((frame_x + w - 63)) $((frame_y + 15)) click 1 ;;
-    twice) xdotool mousemove $((frame_x + w / 2 - 40)) $((frame_y + 15)) click --repeat 2 --delay 80 1 ;;
-  esac
-  if [[ $what == maximise || $what == minimise ]]; then
-    e2e_wait_for 30 bash -c "(( \$(requests_made) > $requests ))" ||
-      e2e_fail "$what on $title: the click reached no button"
-  fi
+  for _ in 1 2 3; do
+    locate "$title"
+    requests=$(requests_made)
+    case $what in
+      close) xdotool mousemove $((frame_x + w - 17)) $((frame_y + 15)) click 1 ;;
+      maximise) xdotool mousemove $((frame_x + w - 40)) $((frame_y + 15)) click 1 ;;
+      minimise) xdotool mousemove $((frame_x + w - 63)) $((frame_y + 15)) click 1 ;;
+      twice) xdotool mousemove $((frame_x + w / 2 - 40)) $((frame_y + 15)) click --repeat 2 --delay 80 1 ;;
+    esac
+    [[ $what == maximise || $what == minimise ]] || return 0
+    e2e_wait_for 10 bash -c "(( \$(requests_made) > $requests ))" && return 0
+  done
+  e2e_fail "$what on $title: the click reached no button"
 }
 requests_made() { grep -c -E "xdg_toplevel@[0-9]+\.set_(maximized|minimized)\(\)" "$log" || true; }
 export -f requests_made
