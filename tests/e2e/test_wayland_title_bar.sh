@@ -43,7 +43,9 @@ E2E_PIDS+=("$E2E_GAME_PID")
 xdotool mousemove $((width / 2)) $((height / 2)) # keyboard focus follows the pointer into weston
 # Shown once weston has given the main window the output's width.
 e2e_wait_for 30 grep -q "xdg_toplevel@[0-9]*\.configure($width," "$log" || e2e_fail "the game does not show"
-xdotool mousemove $((width / 2)) $((height / 2)) click 1
+# Moved for weston to see the pointer move (it starts at weston's 0,0, on
+# the panel's terminal launcher), then clicked.
+xdotool mousemove $((width / 2 - 1)) $((height / 2)) mousemove $((width / 2)) $((height / 2)) click 1
 sleep 0.5
 e2e_keys alt+p s # START: the round's clock runs out into "Kondolencje"
 sky=$(face_pixels) # stars of that grey
