@@ -91,9 +91,10 @@ void TAboutBox::showEvent(QShowEvent* event) {
 
 void TAboutBox::closeEvent(QCloseEvent* event) {
     // The box asks for no title-bar buttons, but a window manager may still
-    // offer a way to close it (a close button, Alt+F4, a task bar's menu): its
-    // one way out stays "Reklama". The program's own closing goes through.
-    if (event->spontaneous()) {
+    // offer a way to close it (a close button, Alt+F4, a task bar's menu), and
+    // Qt's Wayland plugin passes a compositor's close on as a close of the
+    // window's own: its one way out stays "Reklama".
+    if (!closingItself_) {
         event->ignore();
         return;
     }
@@ -111,7 +112,9 @@ void TAboutBox::keyPressEvent(QKeyEvent* event) {
 
 void TAboutBox::BitBtn1Click() {
     FormReklama->exec();
+    closingItself_ = true;
     close();
+    closingItself_ = false;
 }
 
 void TAboutBox::BitBtn2Click() {

@@ -46,6 +46,7 @@ private:
     void buildButtons();
 
     Desktop& desktop_;
+    bool closingItself_ = false;  // after the advert: the only close it takes
 };
 
 extern TAboutBox* AboutBox;

@@ -24,7 +24,9 @@ dialog_face() { face_pixels 0 100 "$width" $((height - 80)); }
 # The keyboard focus back on the main window, whatever weston did with it
 # when the last dialog closed: a click on the board does nothing else.
 focus_game() {
-  xdotool mousemove $((width / 2)) $((height / 2)) click 1
+  # Moved for weston to see the pointer move: a pointer it has not seen move
+  # stands at its 0,0, on the panel's terminal launcher.
+  xdotool mousemove $((width / 2 - 1)) $((height / 2)) mousemove $((width / 2)) $((height / 2)) click 1
   sleep 0.3
 }
 expect_dialog() { # WHAT OPEN-KEYS...: the keys show a dialog, Return closes it
@@ -56,7 +58,7 @@ if e2e_wait_for 30 bash -c "(( \$(face_pixels 0 0 $width $height) > 20000 ))"; t
 else
   e2e_fail "the game does not show"
 fi
-xdotool click 1
+xdotool mousemove $((width / 2 - 1)) $((height / 2)) mousemove $((width / 2)) $((height / 2)) click 1
 sleep 0.5
 e2e_keys alt+p s # START: the clock full
 # The clock's blocks in a fresh shot (bx0 by0 bx1 by1), and whether START

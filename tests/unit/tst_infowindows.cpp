@@ -308,8 +308,12 @@ void InfoWindowsTest::aboutBoxRefusesTheWindowManagersClose() {
     static_cast<QObject*>(AboutBox)->event(&request);  // sendEvent() would clear the flag
     QVERIFY(!request.isAccepted());
     QVERIFY(AboutBox->isVisible());
-    // The program's own closing (after the advert, at exit) goes through.
-    QVERIFY(AboutBox->close());
+    // A compositor's close on Wayland reaches the box as a close of its window.
+    QVERIFY(!AboutBox->windowHandle()->close());
+    QVERIFY(AboutBox->isVisible());
+    // Its own closing, after the advert, goes through.
+    AdvertWatch watch;
+    AboutBox->BitBtn1->click();
     QVERIFY(!AboutBox->isVisible());
 }
 

@@ -1,5 +1,6 @@
 #include "Form.h"
 
+#include "platform/desktop/NormalState.h"
 #include "platform/desktop/WorkArea.h"
 
 #include <QApplication>
@@ -24,7 +25,10 @@ Qt::WindowFlags flagsFor(TForm::Border border) {
 }  // namespace
 
 TForm::TForm(QWidget* owner, const QString& caption, Border border, Position position)
-    : QDialog(owner, flagsFor(border)), border_(border), position_(position) {
+    : QDialog(owner, flagsFor(border)),
+      border_(border),
+      normalState_(new NormalState(*this)),
+      position_(position) {
     setWindowTitle(caption);
     setSizeGripEnabled(false);
 }
@@ -37,6 +41,8 @@ void TForm::setClientSize(int width, int height) {
 }
 
 void TForm::showOrRaise() {
+    if (normalState_->remapToShow())
+        normalState_->remap();
     show();
     raise();
     activateWindow();

@@ -4,6 +4,8 @@
 #include <QMargins>
 #include <QRect>
 
+class NormalState;
+
 // A secondary window of the program: built once, shown and hidden again and
 // again, keeping the state of its controls. Escape does nothing (none of the
 // windows has a cancel button). When it hides while active, its owner takes
@@ -17,7 +19,8 @@ public:
     TForm(QWidget* owner, const QString& caption, Border border, Position position);
 
     // Shows the window modeless; a window already showing is only brought to
-    // the front and activated.
+    // the front and activated, or mapped afresh where only that brings it
+    // back (see NormalState).
     void showOrRaise();
 
 protected:
@@ -34,6 +37,7 @@ private:
     void centreFrame();
 
     Border border_;
+    NormalState* normalState_;
     Position position_;
     QRect designedFrame_;
     bool placed_ = false;

@@ -1,5 +1,7 @@
 #include "MessageBoxes.h"
 
+#include "NormalState.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QEvent>
@@ -90,10 +92,14 @@ private:
 void QtMessageBoxes::show(QWidget* owner, const QString& text, const QString& caption, Icon icon) {
     ClosingBox box(qtIcon(icon), caption, text, owner);
     box.setWindowModality(Qt::ApplicationModal);
+    new NormalState(box);
     // Emitted once the box is hidden, before the loop runs again.
     QObject::connect(&box, &QDialog::finished, &box, [this, &box, owner] {
         if (box.heldFocus)
             closingWithFocus(owner);
     });
-    box.exec();
+    // A box still showing when exec() returns was remapped, not answered.
+    do
+        box.exec();
+    while (box.isVisible());
 }

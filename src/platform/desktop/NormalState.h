@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QObject>
+
+class QWidget;
+
+// Keeps a top-level window in its normal state whatever its title bar or the
+// compositor asks. On Wayland the title bar may be Qt's own, which offers
+// maximise and minimise on every window, and a compositor that maximises a
+// window that cannot grow ends the program's connection: the request is
+// withdrawn by mapping the window afresh at its size. A minimised window is
+// remembered, since Wayland gives a program no way to bring one back but
+// mapping it afresh.
+class NormalState : public QObject {
+    Q_OBJECT
+public:
+    explicit NormalState(QWidget& window);
+
+    // Whether showing the window again takes mapping it afresh: when it was
+    // minimised since it was last shown or active, and always on Wayland,
+    // where a compositor may minimise a window without telling the program
+    // and no program may raise its own window.
+    bool remapToShow() const;
+    // Hides the window and shows it again in its normal state.
+    void remap();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void watchStates();
+    void stateChanged(Qt::WindowState state);
+    bool hasFixedSize() const;
+
+    QWidget& window_;
+    bool watching_ = false;
+    bool minimised_ = false;
+};
