@@ -109,10 +109,6 @@ e2e_start_display() {
   e2e_wait_for 60 grep -q '[0-9]' "$E2E_TMP/display" || { cat "$E2E_TMP/xvfb.log"; return 1; }
   export DISPLAY=":$(head -n 1 "$E2E_TMP/display")"
   e2e_wait_for 20 xdpyinfo || { cat "$E2E_TMP/xvfb.log"; return 1; }
-  # XTEST sends a key's press and release apart: on a busy machine the
-  # release can come later than the server's autorepeat delay, and one key
-  # would be pressed twice.
-  xset r off
   case ${1:-openbox} in
     none) return 0 ;;
     xfce) e2e_start_xfce ;;
@@ -129,6 +125,11 @@ e2e_start_display() {
   esac
   e2e_wait_for 20 xprop -root _NET_SUPPORTING_WM_CHECK
   e2e_wait_for 20 bash -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"'
+  # XTEST sends a key's press and release apart: on a busy machine the
+  # release can come later than the server's autorepeat delay, and one key
+  # would be pressed twice. (Not for a nested compositor, which takes the
+  # keys without the window manager and repeats them itself.)
+  xset r off
 }
 
 
