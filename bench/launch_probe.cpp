@@ -7,18 +7,25 @@
 //   hwm_kb   peak resident memory (VmHWM) after --hold seconds shown;
 //   cpu_pct  CPU time (user + system, all threads) over --idle seconds after
 //            --settle seconds shown, as a share of one core; with --xpid, the
-//            X server's share over the same span as x_cpu_pct.
+//            X server's share over the same span as x_cpu_pct, with
+//            --serverpid, the sound server's as server_cpu_pct;
+//   wakeups_per_s  the program's context switches (voluntary and not, all
+//            threads alive at the end) per second over the same span: how
+//            often it wakes up.
 // Then the program is stopped again.
 //
-//   launch_probe [--hold S] [--settle S --idle S] [--xpid PID] TITLE PROGRAM [ARGS...]
+//   launch_probe [--hold S] [--settle S --idle S] [--xpid PID] [--serverpid PID]
+//                TITLE PROGRAM [ARGS...]
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <dirent.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -98,20 +105,26 @@ std::optional<double> waitForMap(Display* display, const std::string& title, dou
     return std::nullopt;
 }
 
-std::string procField(pid_t pid, const char* file) {
+std::string procField(pid_t pid, const std::string& file) {
     std::ifstream in("/proc/" + std::to_string(pid) + "/" + file);
     std::stringstream text;
     text << in.rdbuf();
     return text.str();
 }
 
-long statusKilobytes(pid_t pid, const std::string& key) {
-    std::istringstream lines(procField(pid, "status"));
+// The number after "key:" in a status file under /proc/PID ("status",
+// or "task/TID/status" for one thread); -1 when there is none.
+long statusValue(pid_t pid, const std::string& file, const std::string& key) {
+    std::istringstream lines(procField(pid, file));
     std::string line;
     while (std::getline(lines, line))
         if (line.rfind(key + ":", 0) == 0)
             return std::strtol(line.c_str() + key.size() + 1, nullptr, 10);
     return -1;
+}
+
+long statusKilobytes(pid_t pid, const std::string& key) {
+    return statusValue(pid, "status", key);
 }
 
 // User plus system time of all the process's threads, in seconds.
@@ -128,6 +141,25 @@ double cpuSeconds(pid_t pid) {
         if (index >= 14)
             ticks += std::strtod(field.c_str(), nullptr);
     return ticks / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+// Context switches of all the process's threads so far: each is a wake-up.
+// A thread that ended takes its count along.
+long contextSwitches(pid_t pid) {
+    const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+    DIR* folder = opendir(tasks.c_str());
+    if (!folder)
+        return -1;
+    long switches = 0;
+    while (const dirent* task = readdir(folder)) {
+        if (task->d_name[0] == '.')
+            continue;
+        const std::string status = std::string("task/") + task->d_name + "/status";
+        switches += std::max(0L, statusValue(pid, status, "voluntary_ctxt_switches")) +
+                    std::max(0L, statusValue(pid, status, "nonvoluntary_ctxt_switches"));
+    }
+    closedir(folder);
+    return switches;
 }
 
 void stop(pid_t pid) {
@@ -147,6 +179,7 @@ struct Options {
     double settle = 0;
     double idle = 0;
     pid_t xpid = 0;
+    pid_t serverpid = 0;
     std::string title;
     std::vector<char*> command;
 };
@@ -165,6 +198,8 @@ std::optional<Options> parse(int argc, char** argv) {
             options.idle = value;
         else if (name == "--xpid")
             options.xpid = static_cast<pid_t>(value);
+        else if (name == "--serverpid")
+            options.serverpid = static_cast<pid_t>(value);
         else
             return std::nullopt;
     }
@@ -183,8 +218,8 @@ int main(int argc, char** argv) {
     const auto options = parse(argc, argv);
     if (!options) {
         std::fprintf(stderr,
-                     "usage: %s [--hold S] [--settle S --idle S] [--xpid PID] TITLE PROGRAM "
-                     "[ARGS...]\n",
+                     "usage: %s [--hold S] [--settle S --idle S] [--xpid PID] [--serverpid PID] "
+                     "TITLE PROGRAM [ARGS...]\n",
                      argv[0]);
         return 2;
     }
@@ -221,11 +256,17 @@ int main(int argc, char** argv) {
         const double from = nowSeconds();
         const double cpuFrom = cpuSeconds(pid);
         const double xFrom = options->xpid ? cpuSeconds(options->xpid) : 0;
+        const double serverFrom = options->serverpid ? cpuSeconds(options->serverpid) : 0;
+        const long switchesFrom = contextSwitches(pid);
         sleepSeconds(options->idle);
         const double span = nowSeconds() - from;
-        std::printf(" cpu_pct=%.3f", (cpuSeconds(pid) - cpuFrom) / span * 100);
+        std::printf(" cpu_pct=%.3f wakeups_per_s=%.1f", (cpuSeconds(pid) - cpuFrom) / span * 100,
+                    static_cast<double>(contextSwitches(pid) - switchesFrom) / span);
         if (options->xpid)
             std::printf(" x_cpu_pct=%.3f", (cpuSeconds(options->xpid) - xFrom) / span * 100);
+        if (options->serverpid)
+            std::printf(" server_cpu_pct=%.3f",
+                        (cpuSeconds(options->serverpid) - serverFrom) / span * 100);
     }
     std::printf("\n");
     std::fflush(stdout);

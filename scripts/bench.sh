@@ -1,16 +1,18 @@
 #!/usr/bin/env bash
-# Measures the game's start-up, memory, idle cost and the cost of a key, a
-# clock tick and a background reset, and prints one table. Every figure is a
+# Measures the game's start-up, memory, idle cost (without and with a sound
+# server), the delay of a cue and the cost of a key, a clock tick and a
+# background reset, and prints one table. Every figure is a
 # median over several runs; each ratio compares runs made side by side here.
 #
-#   bash scripts/bench.sh                 # builds into build-bench; about 7 minutes
-#   BENCH_QUICK=1 bash scripts/bench.sh   # fewer and shorter runs; about 1.5 minutes
+#   bash scripts/bench.sh                 # builds into build-bench; about 12 minutes
+#   BENCH_QUICK=1 bash scripts/bench.sh   # fewer and shorter runs; about 3 minutes
 #   BENCH_DETAILS=1 ...                   # also the paint areas per widget
 #   BENCH_BUILD_DIR=dir BENCH_NO_BUILD=1  # measure a build made elsewhere
 #
 # Start-up, memory and idle cost run the real binary on a private Xvfb
 # (1920 x 1080) with openbox, against an empty Qt window built beside it
-# (bench/empty_window.cpp); the per-event figures run the game's windows in
+# (bench/empty_window.cpp), and then with a private PulseAudio and its null
+# sink, whose monitor times the cues (bench/cue_delay.cpp); the per-event figures run the game's windows in
 # process under the offscreen platform on a 1920 x 1080 board, the keys also
 # under callgrind. Needs what scripts/deps.sh --test installs, and valgrind.
 set -euo pipefail
@@ -19,14 +21,20 @@ ROOT=$PWD
 BUILD=${BENCH_BUILD_DIR:-$ROOT/build-bench}
 
 if [[ -n ${BENCH_QUICK:-} ]]; then
-  START_RUNS=5 MEMORY_RUNS=2 IDLE_RUNS=1 IDLE_SECONDS=15 EVENT_RUNS=1 EVENT_CALLS=50
+  START_RUNS=5 MEMORY_RUNS=2 IDLE_RUNS=1 IDLE_SECONDS=15 EVENT_RUNS=1 EVENT_CALLS=50 CUE_ROUNDS=3
 else
-  START_RUNS=11 MEMORY_RUNS=5 IDLE_RUNS=3 IDLE_SECONDS=60 EVENT_RUNS=3 EVENT_CALLS=200
+  START_RUNS=11 MEMORY_RUNS=5 IDLE_RUNS=3 IDLE_SECONDS=60 EVENT_RUNS=3 EVENT_CALLS=200 CUE_ROUNDS=7
 fi
+# With a sound server, idle counts from SOUND_SETTLE s after the window shows:
+# the smiley's cues (the vehicle starts on it) end within some 6 s, and their
+# device closes 5 s after the last one. A cue after a silence comes
+# CUE_SILENCE s after the previous one.
+SOUND_SETTLE=20
+CUE_SILENCE=8
 CALLGRIND_KEYS=200
 HOLD_SECONDS=10
 
-for tool in Xvfb openbox xdpyinfo xprop valgrind callgrind_annotate; do
+for tool in Xvfb openbox xdpyinfo xprop valgrind callgrind_annotate pulseaudio pactl parec; do
   command -v "$tool" >/dev/null || {
     echo "bench: $tool is missing (bash scripts/deps.sh --test; apt-get install valgrind)" >&2
     exit 1
@@ -36,13 +44,14 @@ done
 if [[ -z ${BENCH_NO_BUILD:-} ]]; then
   cmake -S "$ROOT" -B "$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUMILAP_BENCH=ON >/dev/null
   cmake --build "$BUILD" -j"$(nproc)" \
-    --target lumilap lumilap_bench empty_window launch_probe startup_steps >/dev/null
+    --target lumilap lumilap_bench empty_window launch_probe startup_steps cue_delay >/dev/null
 fi
 GAME=$BUILD/bin/lumilap
 EMPTY=$BUILD/bench/empty_window
 PROBE=$BUILD/bench/launch_probe
 INPROCESS=$BUILD/bench/lumilap_bench
 STEPS=$BUILD/bench/startup_steps
+CUE_DELAY=$BUILD/bench/cue_delay
 
 # The private X server, its window manager and the clean-up on exit are
 # the end-to-end tests' own.
@@ -111,6 +120,27 @@ for ((run = 0; run < IDLE_RUNS; run++)); do
 done
 idle_game=$(field cpu_pct <"$TMP/idle.game" | median)
 idle_x=$(field x_cpu_pct <"$TMP/idle.game" | median)
+idle_wakeups=$(field wakeups_per_s <"$TMP/idle.game" | median)
+
+# ---- The same with a sound server: the game's own driver, a null sink ----
+unset SDL_AUDIODRIVER
+e2e_start_sound
+# As a desktop's server does, it suspends a sink nobody plays to (after 5 s);
+# the bare null sink would cost it some 0.2 % of a core for ever.
+pactl load-module module-suspend-on-idle >/dev/null
+echo "Idle with a sound server: $IDLE_RUNS runs of $IDLE_SECONDS s from ${SOUND_SETTLE} s on" >&2
+for ((run = 0; run < IDLE_RUNS; run++)); do
+  probe --settle "$SOUND_SETTLE" --idle "$IDLE_SECONDS" --serverpid "$E2E_SOUND_PID" Lumilap "$GAME" \
+    >>"$TMP/idle.sound"
+done
+sound_game=$(field cpu_pct <"$TMP/idle.sound" | median)
+sound_server=$(field server_cpu_pct <"$TMP/idle.sound" | median)
+sound_wakeups=$(field wakeups_per_s <"$TMP/idle.sound" | median)
+echo "Cues: the first, then $CUE_ROUNDS after ${CUE_SILENCE} s of silence and $CUE_ROUNDS right after a cue" >&2
+"$CUE_DELAY" "$E2E_SINK" "$(dirname "$GAME")/Star.wav" "$CUE_ROUNDS" "$CUE_SILENCE" \
+  >"$TMP/cues" 2>>"$TMP/programs.log" || { cat "$TMP/programs.log" >&2; exit 1; }
+e2e_stop_sound || true
+export SDL_AUDIODRIVER=dummy
 
 echo "Start-up steps: 5 runs" >&2
 for ((run = 0; run < 5; run++)); do
@@ -172,6 +202,11 @@ row "  floor with a label; with a label, filling the screen (MiB)" "$(mib "${mem
 row "  ratio lumilap / empty with a label, filling the screen" "$(ratio "${memory_kb[game]}" "${memory_kb[fill]}")" ""
 row "Idle CPU over ${IDLE_SECONDS} s, lumilap (% of a core)" "$idle_game" "≤ 0.5"
 row "  X server meanwhile (% of a core)" "$idle_x" ""
+row "  wake-ups of lumilap per second" "$idle_wakeups" ""
+row "Idle with a sound server: lumilap; server (% of a core)" "$sound_game; $sound_server" "≤ 0.5 together"
+row "  wake-ups of lumilap per second" "$sound_wakeups" "≤ 20"
+row "Cue to the sink: first; after a silence; after a cue (ms)" \
+  "$(field first_ms <"$TMP/cues"); $(field silence_ms <"$TMP/cues"); $(field busy_ms <"$TMP/cues")" ""
 row "  area painted per second, all widgets (px; board $board)" "$(field idle_per_s_px <"$TMP/idle.offscreen")" "own rectangles"
 row "Clock: mean tick (ms); a round from a full clock (s)" "$(field tick_ms <"$TMP/idle.offscreen"); $(field round_s <"$TMP/idle.offscreen")" "600; 71.4"
 row "Key: instructions in the handler FormKeyDown, round vehicle" "$(per_key keys ':TForm1::FormKeyDown\\(')" "≤ 100000"

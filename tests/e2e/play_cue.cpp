@@ -16,6 +16,7 @@
 #include <thread>
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QString>
 
 #include "platform/sound/SdlSoundOutput.h"
@@ -65,6 +66,9 @@ int playFromInput() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The output's timers need an application; without its event loop
+    // running, a cue's device stays open until the next cue or the end.
+    QCoreApplication application(argc, argv);
     const std::string first = argc > 1 ? argv[1] : "";
     if (argc == 2 && first == "--stdin")
         return playFromInput();

@@ -22,6 +22,7 @@
 #include <atomic>
 #include <chrono>
 #include <future>
+#include <vector>
 
 // The WAV reader is tested on its own and needs no device. Whether a cue can
 // be heard depends on the machine: without a sound server (as in CI) a valid
@@ -455,6 +456,29 @@ private slots:
         QVERIFY(QTest::qWaitFor([&] { return worker.run([&] { ++ran; }, {}, 1000ms); }));
         QVERIFY(lateRan);
         QCOMPARE(ran.load(), 2);
+    }
+
+    // A call handed over without waiting: the caller goes on at once, a
+    // second one is refused while it runs, and a call made meanwhile runs
+    // after it, never beside it.
+    void workerThreadTakesPostedCalls() {
+        using namespace std::chrono_literals;
+        WorkerThread worker;
+        std::promise<void> answer;
+        std::shared_future<void> answered = answer.get_future().share();
+        std::vector<int> order;  // touched on the worker's thread only
+        QVERIFY(worker.post(
+            [&, answered] {
+                answered.wait();
+                order.push_back(1);
+            },
+            {}));
+        QVERIFY(!worker.post([&] { order.push_back(3); }, {}));
+        auto waited = std::async(std::launch::async,
+                                 [&] { return worker.run([&] { order.push_back(2); }, {}, 30s); });
+        answer.set_value();
+        QVERIFY(waited.get());
+        QCOMPARE(order, (std::vector<int>{1, 2}));
     }
 
 private:

@@ -245,7 +245,72 @@ private slots:
         QVERIFY(!server_.state().connected);
     }
 
+    // A device left open after its cue would have the server play silence
+    // for good: once the cue and a silence have passed it is closed, and the
+    // next cue opens one afresh on the same connection.
+    void aSilenceClosesTheDeviceTillTheNextCue() {
+        SdlSoundOutput output(standIn(), patientSoundWait, shortSilence);
+        QVERIFY(output.open(cue_));
+        output.play();
+        expectPlaying(cueFile(1, 22050, 16).size() - 44);
+        QTRY_COMPARE_WITH_TIMEOUT(server_.state().openDevices, 0, eventWait);
+        QVERIFY(server_.state().connected);
+        QCOMPARE(server_.state().playingDevice, 0u);
+
+        QVERIFY(output.open(cue_));
+        output.play();
+        expectPlaying(cueFile(1, 22050, 16).size() - 44);
+        QCOMPARE(server_.state().connections, 1);
+    }
+
+    // The close after a silence runs without the game waiting for it. A
+    // server that freezes in it costs the next cue the output's bound, and
+    // the cues after it nothing, until it answers; one that went away while
+    // no device was open fails the cue. Either way the cue after the server
+    // is back connects afresh and plays.
+    void aServerLostWhileTheDeviceIsClosedFailsTheCueOnly_data() {
+        QTest::addColumn<bool>("frozenInTheClose");
+        QTest::newRow("frozen while the device closes") << true;
+        QTest::newRow("gone once the device is closed") << false;
+    }
+
+    void aServerLostWhileTheDeviceIsClosedFailsTheCueOnly() {
+        QFETCH(bool, frozenInTheClose);
+        SdlSoundOutput output(standIn(), givingUpWait, shortSilence);
+        QVERIFY(output.open(cue_));
+        output.play();
+        if (frozenInTheClose) {
+            server_.Freeze();
+            // The event loop runs on while the close waits in the freeze.
+            QVERIFY(QTest::qWaitFor([&] { return server_.state().stuckCalls == 1; }, eventWait));
+        } else {
+            QTRY_COMPARE_WITH_TIMEOUT(server_.state().openDevices, 0, eventWait);
+            server_.SetServerUp(false);
+        }
+        QVERIFY(!output.open(cue_));
+        QElapsedTimer waited;
+        waited.start();
+        QVERIFY(!output.open(otherCue_));
+        QVERIFY(waited.elapsed() < givingUpWait.count());  // not even one bound
+        if (frozenInTheClose)
+            server_.Thaw();
+        else
+            server_.SetServerUp(true);
+        QVERIFY(server_.WaitUntilIdle());
+        QTRY_VERIFY(output.open(otherCue_));  // fails at once until the thread is free
+        output.play();
+        expectPlaying(cueFile(2, 11025, 8).size() - 44);
+        QCOMPARE(server_.state().connections, 2);
+    }
+
 private:
+    // The silence after a cue before its device closes, here: the cue
+    // lasts 10 ms.
+    static constexpr std::chrono::milliseconds shortSilence{20};
+    // A bound on waiting for an event the test caused: never reached unless
+    // the output is at fault.
+    static constexpr int eventWait = 30000;
+
     void expectPlaying(qsizetype sampleBytes) const {
         const StandInSdlState seen = server_.state();
         QCOMPARE(seen.openDevices, 1);

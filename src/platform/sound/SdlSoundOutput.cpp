@@ -32,6 +32,13 @@ bool isRealAudioDriver(const char* name) {
     return name && qstrcmp(name, "dummy") != 0 && qstrcmp(name, "disk") != 0;
 }
 
+std::chrono::milliseconds duration(const WavSound& sound) {
+    const qint64 bytesPerSecond =
+        qint64(sound.frequency) * sound.channels * SDL_AUDIO_BITSIZE(sound.format) / 8;
+    return std::chrono::milliseconds(
+        bytesPerSecond > 0 ? sound.samples.size() * 1000 / bytesPerSecond : 0);
+}
+
 SDL_AudioSpec deviceSpecFor(const WavSound& sound) {
     SDL_AudioSpec wanted{};
     wanted.freq = sound.frequency;
@@ -100,8 +107,16 @@ std::function<void()> onServer(const std::shared_ptr<SdlSoundOutput::Server>& se
 
 SdlSoundOutput::SdlSoundOutput() : SdlSoundOutput(SdlLibrary::system()) {}
 
-SdlSoundOutput::SdlSoundOutput(SdlLibrary& library, std::chrono::milliseconds longestWait)
-    : library_(library), longestWait_(longestWait), server_(std::make_shared<Server>()) {}
+SdlSoundOutput::SdlSoundOutput(SdlLibrary& library, std::chrono::milliseconds longestWait,
+                               std::chrono::milliseconds silence)
+    : library_(library),
+      longestWait_(longestWait),
+      silence_(silence),
+      server_(std::make_shared<Server>()) {
+    silenceTimer_.setSingleShot(true);
+    QObject::connect(&silenceTimer_, &QTimer::timeout, &silenceTimer_,
+                     [this] { closeDeviceAfterSilence(); });
+}
 
 SdlSoundOutput::~SdlSoundOutput() {
     if (!server_->sdl)
@@ -144,6 +159,7 @@ bool SdlSoundOutput::open(const QString& wavPath) {
         return false;
     device_ = *opened;
     sound_ = std::move(next);
+    silenceTimer_.start(silence_);  // in case no cue plays through it
     return true;
 }
 
@@ -191,6 +207,7 @@ void SdlSoundOutput::play() {
     sdl().QueueAudio(device_, sound_.samples.constData(),
                      static_cast<Uint32>(sound_.samples.size()));
     sdl().PauseAudioDevice(device_, 0);
+    silenceTimer_.start(duration(sound_) + silence_);
 }
 
 const SdlFunctions& SdlSoundOutput::sdl() const {
@@ -198,10 +215,26 @@ const SdlFunctions& SdlSoundOutput::sdl() const {
 }
 
 void SdlSoundOutput::closeDevice() {
+    silenceTimer_.stop();
     sound_ = {};
     const SDL_AudioDeviceID device = std::exchange(device_, 0);
     if (device != 0)
         serverThread_.run(
             onServer(server_, [device](Server& server) { server.closeDevice(device); }),
             onServer(server_, [](Server& server) { server.giveUp(0); }), longestWait_);
+}
+
+void SdlSoundOutput::closeDeviceAfterSilence() {
+    const SDL_AudioDeviceID device = device_;
+    // Should the server not answer, the next cue gives up on it as on any
+    // stuck call, and connects afresh once the close has returned.
+    const bool handedOver =
+        device != 0 &&
+        serverThread_.post(
+            onServer(server_, [device](Server& server) { server.closeDevice(device); }),
+            onServer(server_, [](Server& server) { server.giveUp(0); }));
+    if (!handedOver)
+        return;
+    device_ = 0;
+    sound_ = {};
 }

@@ -7,6 +7,7 @@
 
 #include <QList>
 #include <QString>
+#include <QTimer>
 
 #include <chrono>
 #include <memory>
@@ -26,14 +27,24 @@ struct SdlFunctions;
 // and the cues after it fail at once until that server answers again; its
 // late answer counts as a failed open. A cue file is read and decoded again
 // only once it has changed.
+//
+// An open device costs the game and the server some 200 wake-ups a second
+// even when it only plays silence (SDL2 feeds a paused one silence just the
+// same), so a device is closed once its cue has played and a silence
+// followed. That close runs on the server's thread without the game waiting
+// for it, and needs the thread's event loop; the next cue opens a device
+// afresh on the same connection.
 class SdlSoundOutput final : public SoundOutput {
 public:
     // The longest the game waits for the sound server at a cue.
     static constexpr std::chrono::milliseconds serverWait{400};
+    // How long a device stays open after its cue has ended: cues in quick
+    // succession (the smiley's, a run of stars) share one.
+    static constexpr std::chrono::milliseconds silenceBeforeClose{5000};
 
     SdlSoundOutput();  // through SdlLibrary::system(), waiting serverWait
-    explicit SdlSoundOutput(SdlLibrary& library,
-                            std::chrono::milliseconds longestWait = serverWait);
+    explicit SdlSoundOutput(SdlLibrary& library, std::chrono::milliseconds longestWait = serverWait,
+                            std::chrono::milliseconds silence = silenceBeforeClose);
     ~SdlSoundOutput() override;
     SdlSoundOutput(const SdlSoundOutput&) = delete;
     SdlSoundOutput& operator=(const SdlSoundOutput&) = delete;
@@ -54,9 +65,12 @@ private:
     bool readCue(const QString& path, WavSound& sound);
     bool reuseDeviceFor(WavSound& next);
     void closeDevice();
+    void closeDeviceAfterSilence();
 
     SdlLibrary& library_;
     std::chrono::milliseconds longestWait_;
+    std::chrono::milliseconds silence_;
+    QTimer silenceTimer_;  // runs from a cue's start until its device closes
     std::shared_ptr<Server> server_;
     WorkerThread serverThread_;
     unsigned device_ = 0;  // SDL_AudioDeviceID; 0 while none is open
