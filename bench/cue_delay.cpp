@@ -35,11 +35,11 @@ class SinkListener {
 public:
     explicit SinkListener(const QString& sink) {
         QObject::connect(&parec_, &QProcess::readyReadStandardOutput, [this] { take(); });
-        parec_.start(QStringLiteral("parec"),
-                     {QStringLiteral("--device=%1.monitor").arg(sink), QStringLiteral("--raw"),
-                      QStringLiteral("--format=s16le"), QStringLiteral("--channels=1"),
-                      QStringLiteral("--rate=%1").arg(recordRate),
-                      QStringLiteral("--latency-msec=5")});
+        parec_.start(
+            QStringLiteral("parec"),
+            {QStringLiteral("--device=%1.monitor").arg(sink), QStringLiteral("--raw"),
+             QStringLiteral("--format=s16le"), QStringLiteral("--channels=1"),
+             QStringLiteral("--rate=%1").arg(recordRate), QStringLiteral("--latency-msec=5")});
     }
     ~SinkListener() {
         parec_.kill();

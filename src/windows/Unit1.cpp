@@ -98,9 +98,11 @@ bool TForm1::event(QEvent* event) {
                 followsWorkArea_ = true;
                 connect(screen(), &QScreen::availableGeometryChanged, this, &TForm1::fillWorkArea);
             }
-            // Once the window is mapped at its designed size; the Show event
-            // comes before it is.
-            QMetaObject::invokeMethod(this, &TForm1::fillWorkArea, Qt::QueuedConnection);
+            // Filled once mapped and framed, at its first expose: asked before
+            // the frame is known, a window the size of a whole screen is
+            // taken by mutter and metacity for one that goes full screen.
+            fillWhenExposed_ = true;
+            windowHandle()->installEventFilter(this);
             // Shown for the first time, the window counts as activated even
             // where no window manager hands it the focus.
             if (!lastActiveForm_) {

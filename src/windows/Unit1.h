@@ -125,7 +125,8 @@ private:
     QPointer<QWidget> lastActiveForm_;
     QMargins frameMargins_;
     bool followsWorkArea_ = false;
-    int boxesOpen_ = 0;  // end-of-round boxes open, one over the other
+    bool fillWhenExposed_ = false;  // shown, and not yet exposed since
+    int boxesOpen_ = 0;             // end-of-round boxes open, one over the other
 };
 
 extern TForm1* Form1;

@@ -190,5 +190,10 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
         Image1->setGeometry(board_->rect());
         PaintBox1->setGeometry(board_->rect());
     }
+    if (watched == windowHandle() && event->type() == QEvent::Expose && fillWhenExposed_ &&
+        windowHandle()->isExposed()) {
+        fillWhenExposed_ = false;
+        QMetaObject::invokeMethod(this, &TForm1::fillWorkArea, Qt::QueuedConnection);
+    }
     return QMainWindow::eventFilter(watched, event);
 }

@@ -31,6 +31,18 @@ check_centred() { # KEYS TITLE
 }
 
 e2e_vehicle_answers Right || e2e_fail "the vehicle does not show"
+# The main window's frame fills the work area, which here is the whole
+# screen: neither maximised nor full screen (which a first request the size
+# of the screen, before the frame is known, would be taken for).
+fills_work_area_framed() {
+  [[ $(e2e_frame_geometry "$E2E_WINDOW") == "$(e2e_work_area)" ]] &&
+    ! xprop -id "$E2E_WINDOW" _NET_WM_STATE | grep -q -E "FULLSCREEN|MAXIMIZED"
+}
+if e2e_wait_for 30 fills_work_area_framed; then
+  e2e_pass "the main window's frame fills the work area $(e2e_work_area)"
+else
+  e2e_fail "frame $(e2e_frame_geometry "$E2E_WINDOW"), work area $(e2e_work_area), $(xprop -id "$E2E_WINDOW" _NET_WM_STATE)"
+fi
 check_centred "alt+o p" Opcje
 e2e_wait_for 5 e2e_active_is "$E2E_WINDOW" || e2e_fail "the main window did not take the focus back"
 check_centred "alt+m p" Opis

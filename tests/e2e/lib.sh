@@ -392,6 +392,28 @@ e2e_frame_geometry() {
      END {print x - l, y - t, w + l + r, h + t + b}'
 }
 
+# Whether weston last gave the keyboard to that window of the game, read from
+# the game's WAYLAND_DEBUG=client log: a title, or "main" for the main window.
+e2e_wayland_keyboard_on() { # LOG WHO
+  [[ $(python3 "$E2E_DIR/wayland_windows.py" keyboard "$1") == "$2" ]]
+}
+# A menu's access key, then its item's. The access key is held until the
+# game has asked for the menu's popup: Qt asks with the serial of the last
+# key event it has read, and weston refuses a popup asked for with a key's
+# release, which a busy game may read before it opens the menu.
+e2e_wayland_menu() { # LOG ACCESS-KEY ITEM-KEY
+  local asked answered
+  asked=$(e2e_wayland_count "$1" '-> xdg_surface@[0-9]+\.get_popup')
+  answered=$(e2e_wayland_count "$1" '^\[[^]]*\] xdg_popup@[0-9]+\.(configure|popup_done)')
+  xdotool keydown "$2"
+  e2e_wait_for 30 bash -c "(( \$(e2e_wayland_count '$1' '-> xdg_surface@[0-9]+\.get_popup') > $asked ))" || true
+  xdotool keyup "$2"
+  e2e_wait_for 30 bash -c "(( \$(e2e_wayland_count '$1' '^\[[^]]*\] xdg_popup@[0-9]+\.(configure|popup_done)') > $answered ))" || true
+  e2e_keys "$3"
+}
+e2e_wayland_count() { grep -c -E -- "$2" "$1" || true; } # LOG REGEX: lines that match
+export -f e2e_wayland_keyboard_on e2e_wayland_menu e2e_wayland_count
+
 # Starts weston, the reference Wayland compositor, as a window of the X
 # server started before (its X11 backend, so that xdotool's input reaches
 # it), on a socket of its own; exports WAYLAND_DISPLAY. Fails if weston does
@@ -400,7 +422,10 @@ e2e_start_weston() {
   local size=${E2E_SCREEN:-1280x800x24}
   mkdir -p -m 700 "$E2E_TMP/runtime"
   export XDG_RUNTIME_DIR=$E2E_TMP/runtime WAYLAND_DISPLAY=wayland-lumilap
-  weston --backend=x11-backend.so --socket="$WAYLAND_DISPLAY" --no-config --idle-time=0 \
+  # No key repeat (the client repeats a key held past the delay, and on a
+  # busy machine a key's release can come that late), as on the X server.
+  printf '[keyboard]\nrepeat-rate=0\n' >"$E2E_TMP/weston.ini"
+  weston --backend=x11-backend.so --socket="$WAYLAND_DISPLAY" --config="$E2E_TMP/weston.ini" --idle-time=0 \
     --width="$(echo "$size" | cut -dx -f1)" --height="$(echo "$size" | cut -dx -f2)" \
     >"$E2E_TMP/weston.log" 2>&1 &
   E2E_PIDS+=($!)

@@ -4,6 +4,9 @@
                                       the mapped window of that title, read
                                       from the game's WAYLAND_DEBUG=client log;
                                       "none" if no such window is mapped
+  wayland_windows.py keyboard LOG     the title of the window that has the
+                                      keyboard, "main" for the main window
+                                      (whatever its title), "none" for none
   wayland_windows.py frame SHOT W H   "X Y": where a window of that outer size,
                                       frame in the face colour, stands over
                                       the main window (which fills the output)
@@ -41,6 +44,39 @@ def mapped_windows(log):
             elif kind == "xdg_toplevel" and request == "destroy":
                 toplevels.pop(ident, None)
     return toplevels
+
+
+KEYBOARD = re.compile(r"wl_keyboard@\d+\.(enter|leave)\(\d+, (?:wl_surface@(\d+)|nil)")
+XDG_SURFACE = re.compile(r"get_xdg_surface\(new id xdg_surface@(\d+), wl_surface@(\d+)\)")
+
+
+def keyboard(log):
+    """Which window the compositor last gave the keyboard to."""
+    wl_surface_of, surface_of_toplevel, title_of = {}, {}, {}
+    main = focused = None
+    with open(log, errors="replace") as lines:
+        for line in lines:
+            if found := XDG_SURFACE.search(line):
+                wl_surface_of[found.group(1)] = found.group(2)
+            elif found := KEYBOARD.search(line):
+                focused = found.group(2) if found.group(1) == "enter" else None
+            elif found := REQUEST.search(line):
+                kind, ident, request, args = found.groups()
+                if request == "get_toplevel":
+                    toplevel = re.search(r"xdg_toplevel@(\d+)", args).group(1)
+                    surface_of_toplevel[toplevel] = wl_surface_of.get(ident)
+                    main = main or surface_of_toplevel[toplevel]
+                elif kind == "xdg_toplevel" and request == "set_title":
+                    title_of[ident] = args.strip('"')
+                elif kind == "xdg_toplevel" and request == "destroy":
+                    surface_of_toplevel.pop(ident, None)
+    if focused is None:
+        return "none"
+    if focused == main:
+        return "main"
+    titles = [title_of.get(toplevel, "") for toplevel, surface in surface_of_toplevel.items()
+              if surface == focused]
+    return titles[-1] if titles else "none"
 
 
 def size(log, title):
@@ -87,6 +123,8 @@ def frame(path, outer_width, outer_height):
 def main():
     if sys.argv[1] == "size":
         print(size(sys.argv[2], sys.argv[3]))
+    elif sys.argv[1] == "keyboard":
+        print(keyboard(sys.argv[2]))
     elif sys.argv[1] == "frame":
         print(frame(sys.argv[2], int(sys.argv[3]), int(sys.argv[4])))
 
