@@ -65,19 +65,7 @@ drive() { # KEYS...: presses them and follows the vehicle
     esac
   done
   xdotool key --delay 30 "$@"
-  e2e_wait_for 30 vehicle_shown_at "$pos_x" "$pos_y" ||
-    e2e_log "NOTE: the vehicle does not show at $pos_x,$pos_y (the smiley or the star over it?)"
-}
-# The vehicle's red (inside its 1-pixel outline) shows at board place X,Y;
-# before the board's top is known (board_top unset), its left edge alone.
-vehicle_shown_at() { # X Y
-  local shot=$E2E_TMP/vehicle.png ox oy x0 y0
-  e2e_shot "$shot"
-  read -r ox oy < <(e2e_client_origin)
-  read -r x0 y0 _ < <(e2e_bbox "$shot" 255 0 0 "$ox" "$oy" $((ox + BOARD_W)) $((oy + 100 + BOARD_H)))
-  [[ $x0 != none ]] && ((x0 == ox + $1 + 1)) || return 1
-  [[ -z ${board_top:-} ]] && board_top=$((y0 - $2 - 1))
-  ((y0 == board_top + $2 + 1))
+  sleep 0.3
 }
 repeat() { # N KEY: the key N times
   local i
@@ -199,8 +187,7 @@ if [[ -z $taken ]]; then
   taken="somewhere on the board"
 fi
 e2e_log "the next star was taken $taken"
-e2e_wait_for_cue || true
-e2e_wait_recorded "$E2E_TMP/game.wav" 1 || true # the whole cue
+sleep 1
 e2e_stop_recording
 e2e_check "with the server back the cue is heard again" holds_sound "$E2E_TMP/game.wav"
 e2e_check "the game still runs" e2e_game_running
