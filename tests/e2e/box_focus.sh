@@ -47,15 +47,16 @@ e2e_other_program_and_back() {
   kill "$other" 2>/dev/null || true
 }
 
-# A box over the description, closed; a click on the board 0.3 s later makes
-# the main window active and the arrows move the vehicle.
+# A box over the description, closed; a click on the board just after the
+# description is active again makes the main window active and the arrows
+# move the vehicle.
 e2e_case_click_after_box_over_description() {
   local ox oy before after
   e2e_keys alt+m p
   e2e_wait_for 5 e2e_box_visible Opis || { e2e_fail "Pomoc > Pomoc shows no description"; return; }
   e2e_wait_for 5 e2e_active_is "$(e2e_box_visible Opis)" || true
   e2e_close_next_box || { e2e_fail "no end-of-round box over the description"; return; }
-  sleep 0.3
+  e2e_wait_active "$(e2e_box_visible Opis)" "the description, after the box" || true
   read -r ox oy < <(e2e_client_origin)
   # Clear of the dialogs, which stand in the middle of the screen.
   xdotool mousemove $((ox + 150)) $((oy + 250)) click 1 mousemove 0 0
@@ -97,6 +98,8 @@ e2e_case_options_after_box_over_main() {
   e2e_wait_for 5 e2e_silver_above 0 || true
   trail=$(e2e_silver_on_board)
   e2e_other_program_and_back
+  # The main window is active again; a wipe would follow its activation,
+  # and nothing marks that none comes: half a second shows it.
   sleep 0.5
   after=$(e2e_silver_on_board)
   e2e_log "trail pixels: $trail before switching away, $after after coming back"

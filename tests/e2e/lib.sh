@@ -189,6 +189,44 @@ e2e_game_running() { kill -0 "$E2E_GAME_PID" 2>/dev/null; }
 e2e_game_gone() { ! e2e_game_running; }
 
 e2e_title() { xdotool getwindowname "$E2E_WINDOW"; }
+e2e_title_is() { [[ $(e2e_title) == "$1" ]]; }
+
+# Window $1 has the keyboard focus; e2e_wait_active waits 30 s at most for
+# it and fails naming WHAT ($2) and the window that was active instead.
+e2e_window_active() { [[ $(xdotool getactivewindow 2>/dev/null) == "$1" ]]; }
+e2e_wait_active() {
+  e2e_wait_for 30 e2e_window_active "$1" && return 0
+  e2e_fail "${2:-window $1} is not active: saw $(xdotool getactivewindow 2>&1)"
+  return 1
+}
+
+# A popup menu of the game is mapped: the menus are the game's only
+# override-redirect windows (their window type is not always a menu's).
+e2e_menu_shown() {
+  local window
+  for window in $(e2e_game_windows); do
+    xwininfo -id "$window" 2>/dev/null | grep -q 'Override Redirect State: yes' && return 0
+  done
+  return 1
+}
+e2e_menu_gone() { ! e2e_menu_shown; }
+
+# Opens a menu with its access key (alt+p) and waits until it shows, for
+# the keys meant for it; then presses ITEM's access key ($2), if given, and
+# waits until the menu has closed. False, with a failure, if it did not.
+e2e_choose_from_menu() {
+  e2e_keys "$1"
+  if ! e2e_wait_for 30 e2e_menu_shown; then
+    e2e_fail "$1 opened no menu: saw the game's windows $(e2e_game_windows | tr '\n' ' ')" \
+      "with $(xdotool getactivewindow 2>&1) active"
+    return 1
+  fi
+  [[ -n ${2:-} ]] || return 0
+  e2e_keys "$2"
+  e2e_wait_for 30 e2e_menu_gone && return 0
+  e2e_fail "the menu stayed open after $1 $2"
+  return 1
+}
 
 # Real key presses through XTEST to the focused window.
 e2e_keys() {
@@ -278,6 +316,18 @@ e2e_start_recording() {
   e2e_wait_for 10 bash -c '[[ $(pactl list short source-outputs | wc -l) -ge 1 ]]'
 }
 
+# Waits until the recording ($1) has taken in $2 seconds more sound
+# (silence counts: the sink plays on) than it holds now, for a cue just
+# played to reach it; 30 s at most.
+e2e_wait_recorded() {
+  local bytes
+  bytes=$(awk -v s="$2" 'BEGIN { printf "%d", s * 22050 * 2 }') # mono, 16 bits
+  e2e_wait_for 30 e2e_recording_past "$1" $(($(stat -c %s "$1" 2>/dev/null || echo 0) + bytes)) && return 0
+  e2e_fail "the recording did not take in $2 s more: saw $(stat -c %s "$1" 2>&1) bytes"
+  return 1
+}
+e2e_recording_past() { (($(stat -c %s "$1" 2>/dev/null || echo 0) >= $2)); }
+
 e2e_stop_recording() {
   kill -INT "$E2E_RECORDER_PID" 2>/dev/null || true # parecord completes the header on SIGINT
   wait "$E2E_RECORDER_PID" 2>/dev/null || true
@@ -314,12 +364,11 @@ e2e_vehicle_answers() {
   local key=${1:-Right} try shot=$E2E_TMP/answer.png
   for try in 1 2 3 4 5; do
     e2e_keys "$key"
-    sleep 0.4
-    e2e_shot "$shot"
-    [[ $(e2e_bbox "$shot" 255 0 0) != none ]] && return 0
+    e2e_wait_for 6 e2e_vehicle_shows "$shot" && return 0
   done
   return 1
 }
+e2e_vehicle_shows() { e2e_shot "$1" && [[ $(e2e_bbox "$1" 255 0 0) != none ]]; }
 
 # The most gold pixels where the star stands at start (330,125 on the board,
 # which begins just below the menu bar) over one blink of the star: its

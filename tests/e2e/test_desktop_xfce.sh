@@ -62,17 +62,18 @@ entry_class=$(sed -n 's/^StartupWMClass=//p' "$LUMILAP_SOURCE_DIR/packaging/org.
 # a round soon (awaited under the options dialog below).
 e2e_vehicle_answers Right || e2e_fail "the vehicle does not show"
 e2e_keys Right Right Right Right Down Down
-sleep 0.3
+e2e_wait_for 30 e2e_silver_above 0 || true
 trail=$(silver_on_board)
 xmessage -geometry +900+500 "another program" &
 other=$!
 E2E_PIDS+=("$other")
 e2e_wait_for 10 visible "xmessage" || true
 xdotool windowactivate --sync "$(visible xmessage)" 2>/dev/null
-e2e_wait_for 5 active_is "$(visible xmessage)" || true
-sleep 0.5
+e2e_wait_active "$(visible xmessage)" "the other program" || true
 xdotool windowactivate --sync "$E2E_WINDOW" 2>/dev/null
-e2e_wait_for 5 active_is "$E2E_WINDOW" || true
+e2e_wait_active "$E2E_WINDOW" "the main window, back" || true
+# A wipe would follow the activation, and nothing marks that none comes:
+# half a second shows it.
 sleep 0.5
 after=$(silver_on_board)
 e2e_log "trail pixels: $trail before switching away, $after after coming back"
@@ -81,8 +82,9 @@ e2e_log "trail pixels: $trail before switching away, $after after coming back"
 kill "$other" 2>/dev/null || true
 
 # ---- A round ends under the options dialog ----
+trail=$(silver_on_board)
 e2e_keys Down
-sleep 0.3
+e2e_wait_for 30 e2e_silver_above "$trail" || true
 trail=$(silver_on_board)
 e2e_keys alt+o p
 e2e_wait_for 5 visible Opcje || e2e_fail "Opcje > Poziom shows no options dialog"
@@ -102,6 +104,8 @@ if e2e_wait_for 180 visible Kondolencje; then
   e2e_wait_for 5 bash -c "! xdotool search --onlyvisible --name '^Kondolencje\$'" || true
   e2e_wait_for 5 active_is "$options" && e2e_pass "after the box, the options dialog is active again" ||
     e2e_fail "after the box, $(xdotool getwindowname "$(xdotool getactivewindow)") is active"
+  # The dialog is active again; a wipe would follow, and nothing marks that
+  # none comes: half a second shows it.
   sleep 0.5
   after=$(silver_on_board)
   e2e_log "trail pixels: $trail before the box, $after after it"
@@ -130,6 +134,8 @@ e2e_keys alt+m o
 e2e_wait_for 5 visible "O programie" || e2e_fail "Pomoc > O programie shows no About box"
 about=$(visible "O programie")
 e2e_wait_for 5 active_is "$about" || true
+# Both requests reach the box through the window manager, and nothing
+# marks that the box has turned them down: a second after each shows it.
 wmctrl -c "O programie"
 sleep 1
 xdotool windowactivate --sync "$about" key --clearmodifiers alt+F4 2>/dev/null || true

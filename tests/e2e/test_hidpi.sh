@@ -74,6 +74,17 @@ content_box() {
   echo $((BASH_REMATCH[3] - 1)) $((BASH_REMATCH[4] - 1)) "${BASH_REMATCH[1]}" "${BASH_REMATCH[2]}"
 }
 
+# Field FIELD ($2, from 1) of the vehicle's box in a fresh screenshot SHOT
+# ($1), looked for in the board (or in the array named $4), is VALUE ($3).
+vehicle_at() {
+  local -n where=${4:-board}
+  e2e_shot "$1"
+  [[ $(vehicle_box "$1" "${where[@]}" | cut -d' ' -f"$2") == "$3" ]]
+}
+# Waits, 30 s at most, until the vehicle shows there (see vehicle_at); the
+# checks that follow tell what was seen.
+vehicle_settled() { e2e_wait_for 30 vehicle_at "$@" || true; }
+
 declare -A start_text
 
 # Plays at QT_SCALE_FACTOR $1 and measures what it draws.
@@ -85,8 +96,7 @@ measure_at_scale() {
   e2e_start_game "$(dirname "$LUMILAP_BIN")"
   # A new round (Plik -> Start) fills the clock, so no end of a round
   # interrupts the measuring with its message box.
-  e2e_keys alt+p s
-  sleep 0.3
+  e2e_choose_from_menu alt+p s || true
   read -r cx cy cw ch < <(client_geometry)
   e2e_log "client area: $cw x $ch at $cx,$cy"
   e2e_check "scale $s: the window's client area lies on the screen" \
@@ -94,18 +104,17 @@ measure_at_scale() {
 
   # The vehicle two steps right of 15,15 (clear of the smiley that starts
   # there), three steps further, and one down.
+  # Each screenshot waits until the vehicle shows the keys' last step: its
+  # left edge at 35, then at 65 on the board; then its top 10 lower.
   board=("$cx" "$cy" $((cx + 700 * s)) $((cy + 500 * s)))
   e2e_keys Right Right
-  sleep 0.3
-  e2e_shot "$shot-second.png"
+  vehicle_settled "$shot-second.png" 1 $((cx + 35 * s))
   e2e_keys Right Right Right
-  sleep 0.3
-  e2e_shot "$shot-moved.png"
-  e2e_keys Down
-  sleep 0.3
-  e2e_shot "$shot-down.png"
-  read -r _ _ _ _ second _ < <(vehicle_box "$shot-second.png" "${board[@]}")
+  vehicle_settled "$shot-moved.png" 1 $((cx + 65 * s))
   read -r moved _ vw vh fill_x fill_y < <(vehicle_box "$shot-moved.png" "${board[@]}")
+  e2e_keys Down
+  vehicle_settled "$shot-down.png" 6 $((fill_y + 10 * s))
+  read -r _ _ _ _ second _ < <(vehicle_box "$shot-second.png" "${board[@]}")
   read -r _ _ _ _ _ down < <(vehicle_box "$shot-down.png" "${board[@]}")
   e2e_log "vehicle: $vw x $vh; x from $second to $fill_x in 3 steps; y from $fill_y to $down in 1"
   e2e_check "scale $s: the vehicle is $((10 * s)) x $((10 * s)) device pixels" \
@@ -116,12 +125,12 @@ measure_at_scale() {
 
   # Far right: the bounds are the designed 639 logical pixels, although the
   # window is wider: from 65 the last place is 635.
-  local keys=()
+  local keys=() far_area
   for ((i = 0; i < 70; i++)); do keys+=(Right); done
   xdotool key --delay 20 "${keys[@]}"
-  sleep 0.5
-  e2e_shot "$shot-far.png"
-  read -r far _ < <(vehicle_box "$shot-far.png" "$cx" "$cy" $((cx + cw - 1)) $((cy + 200 * s)))
+  far_area=("$cx" "$cy" $((cx + cw - 1)) $((cy + 200 * s)))
+  vehicle_settled "$shot-far.png" 1 $((cx + 635 * s)) far_area
+  read -r far _ < <(vehicle_box "$shot-far.png" "${far_area[@]}")
   e2e_log "far right: $far"
   e2e_check "scale $s: the vehicle stops at 635 logical pixels" test $((far - cx)) -eq $((635 * s))
 
@@ -141,9 +150,7 @@ measure_at_scale() {
   start_text[$s]="$tw $th"
 
   # Plik (P) -> Zakończ (Z): the scaled menus work as well.
-  e2e_keys alt+p
-  sleep 0.5
-  e2e_keys z
+  e2e_choose_from_menu alt+p z || true
   e2e_check "scale $s: Zakończ ends the program" e2e_wait_for 10 bash -c "! kill -0 $E2E_GAME_PID"
 }
 

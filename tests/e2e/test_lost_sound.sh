@@ -41,7 +41,7 @@ else
   e2e_fail "tst_longplay realSoundComesBackWithItsFile:"
   grep -E "^(FAIL|SKIP|   Loc)|ERROR|runtime error" "$E2E_TMP/suite.log" || tail -n 30 "$E2E_TMP/suite.log"
 fi
-sleep 0.5
+e2e_wait_recorded "$E2E_TMP/suite.wav" 0.5 || true # the last cue's tail
 e2e_stop_recording
 e2e_check "the suite's cues reached the sound server" holds_sound "$E2E_TMP/suite.wav"
 

@@ -21,9 +21,11 @@ if e2e_wait_for 5 bash -c "xdotool search --onlyvisible --name '^Opcje\$'"; then
 else
   e2e_fail "no window titled Opcje"
 fi
-# Third page, the speed group, "Turbo"; then the title bar's close (Alt+F4).
+# Third page, the speed group, "Turbo"; then the title bar's close (Alt+F4),
+# whose request the window manager sends only after it has seen these keys
+# go to the dialog: the dialog handles them first.
+e2e_wait_active "$(xdotool search --onlyvisible --name '^Opcje$' | head -n 1)" "the options dialog" || true
 e2e_keys ctrl+Tab ctrl+Tab Tab Down
-sleep 0.3
 e2e_keys alt+F4
 e2e_wait_for 5 bash -c "! xdotool search --onlyvisible --name '^Opcje\$'" ||
   e2e_fail "the dialog did not close"
@@ -34,9 +36,9 @@ e2e_wait_for 5 bash -c "[[ \$(xdotool getactivewindow) == $E2E_WINDOW ]]" ||
 # place: any key but an arrow), then step once.
 e2e_vehicle_answers space || e2e_fail "the vehicle does not show after the dialog"
 before=$(red_left)
+red_left_moved() { after=$(red_left) && [[ $after != "$before" ]]; }
 e2e_keys Right
-sleep 0.3
-after=$(red_left)
+e2e_wait_for 30 red_left_moved || true
 e2e_log "vehicle's left edge on screen: $before, then $after"
 ((after - before == 15)) && e2e_pass "Turbo: one step is 15 pixels" ||
   e2e_fail "a step after Turbo moved $((after - before)) pixels"

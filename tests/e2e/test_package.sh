@@ -137,8 +137,7 @@ e2e_find_game_window
 e2e_pass "the launcher opens the game's window"
 # A new round (Plik -> Start) fills the clock, so no end of a round
 # interrupts with its message box.
-e2e_keys alt+p s
-sleep 0.3
+e2e_choose_from_menu alt+p s || true
 running=$(readlink "/proc/$E2E_GAME_PID/exe" || true)
 e2e_log "running: $running"
 e2e_check "the window is the installed game's" test "$running" = "$game_dir/lumilap"
@@ -155,9 +154,7 @@ e2e_check "the vehicle takes the star" test "$gold_before" -gt 10 -a "$gold_afte
 e2e_check "the installed game finds its sounds" test "$title" = Lumilap
 
 # Plik (P) -> Zakończ (Z)
-e2e_keys alt+p
-sleep 0.5
-e2e_keys z
+e2e_choose_from_menu alt+p z || true
 e2e_check "Zakończ ends the installed game" e2e_wait_for 10 bash -c "! kill -0 $E2E_GAME_PID"
 
 # 4. Removed: no file of the package is left.

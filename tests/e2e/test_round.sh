@@ -22,26 +22,27 @@ read -r px py < <(e2e_panel_origin)
 
 # The bar is measured against its own empty middle: before START the clock
 # holds what the smiley gave (less than full).
+clock_above() { (($(e2e_clock_pixels) > $1)); }
+clock_below() { (($(e2e_clock_pixels) < $1)); }
 before=$(e2e_clock_pixels)
 xdotool mousemove $((px + 40)) $((py + 34)) click 1
-sleep 0.4
+e2e_wait_for 30 clock_above $((before + 20)) || true
 full=$(e2e_clock_pixels)
 e2e_log "clock pixels before START: $before, after the click: $full"
 ((full > before + 20)) && e2e_pass "START by mouse fills the clock" ||
   e2e_fail "START by mouse: $before -> $full"
 
-sleep 4 # about seven ticks drain the clock
+# A tick may fall between START and either screenshot: one unit of the
+# clock is some 15 pixels of the bar; the clock drains until it is three
+# units less, clear of that.
+tick=20
+e2e_wait_for 60 clock_below $((full - 3 * tick)) || true
 drained=$(e2e_clock_pixels)
 xdotool mousemove $((px + 600)) $((py - 200))
-e2e_keys alt+p
-sleep 0.4
-e2e_keys s
-sleep 0.4
+e2e_choose_from_menu alt+p s || true
+e2e_wait_for 30 clock_above $((full - tick - 1)) || true
 refilled=$(e2e_clock_pixels)
 e2e_log "clock pixels drained: $drained, after Plik > Start: $refilled"
-# A tick may fall between START and either screenshot: one unit of the
-# clock is some 15 pixels of the bar, the drained clock several units less.
-tick=20
 ((drained < full - tick && refilled >= full - tick)) &&
   e2e_pass "Plik > Start by keys fills the clock" ||
   e2e_fail "Plik > Start: $drained -> $refilled (full $full)"

@@ -20,6 +20,10 @@ take_star_in() {
 
 # 1. All three sounds present: the title stays.
 take_star_in "$(e2e_game_copy)"
+# The star's cue was asked for in the step that moved the star, where a
+# missing file would have set the title; a notice from the sound server's
+# side would follow within the 400 ms the game waits for it, and nothing
+# marks its absence: half a second more shows that none comes.
 sleep 0.5
 title=$(e2e_title)
 [[ $title == Lumilap ]] && e2e_pass "with the sounds present the title stays" ||
@@ -33,6 +37,7 @@ game=$(e2e_game_copy)
 rm "$game/Star.wav"
 take_star_in "$game"
 expected="Program żle zainstalowany !, w katalogu gry nie  ma plików *.wav - dźwięk wyłączony"
+e2e_wait_for 30 e2e_title_is "$expected" || true
 title=$(e2e_title)
 [[ $title == "$expected" ]] && e2e_pass "without Star.wav the title tells the player" ||
   e2e_fail "title without Star.wav: $title"

@@ -38,6 +38,22 @@ answers_within_a_second() { # KEY X Y
 }
 
 title_is() { [[ $(e2e_title) == "$1" ]]; }
+# Waits, 30 s at most, for N ($1) ticks of the clock: each changes its bar.
+ticks() {
+  local clock tick
+  clock=$(e2e_clock_pixels)
+  for ((tick = 0; tick < $1; tick++)); do
+    if ! e2e_wait_for 30 clock_differs "$clock"; then
+      e2e_log "the clock's bar stayed at $clock pixels"
+      return 1
+    fi
+    clock=$clock_seen
+  done
+}
+clock_differs() {
+  clock_seen=$(e2e_clock_pixels)
+  [[ $clock_seen != "$1" ]]
+}
 ends_when_closed() {
   e2e_close_game
   e2e_game_gone
@@ -58,7 +74,11 @@ e2e_start_game "$game"
 # The vehicle starts on the smiley, whose cue is tried at every tick.
 e2e_wait_for 30 title_is "$NOTICE" || true
 e2e_check "the 1 Hz cue counts as damaged (title '$(e2e_title)')" title_is "$NOTICE"
-e2e_drive_onto_start_star 1
+# The star leaves its place at the last step of the drive, the one that
+# plays its cue: then the vehicle stands at 325,115.
+gold=$(e2e_start_star_brightest)
+e2e_drive_onto_start_star 0
+left=$(e2e_wait_star_left_start "$gold") || e2e_fail "the star stayed ($gold, then $left gold pixels)"
 e2e_check "after the star's cue the window answers a key" answers_within_a_second Down 325 115
 e2e_check "the star's cue reached the sound server" e2e_wait_for 60 e2e_game_streams_to_server
 e2e_check "closing the window ends the game" ends_when_closed
@@ -74,7 +94,9 @@ threads_after_first_cue=$(ls "/proc/$E2E_GAME_PID/task" | wc -l)
 # asking for its cue, and partly beside its picture, so it shows.
 e2e_check "the window answers a key" answers_within_a_second Right 15 15
 e2e_check "and the next" answers_within_a_second Down 25 15
-sleep 1.5 # more cues on the smiley
+# Two ticks of the clock more: a tick tries the smiley's cue while the
+# vehicle stands on it and the clock is below 100.
+e2e_check "the clock ticks twice more" ticks 2
 e2e_check "and one more after more cues" answers_within_a_second Up 25 25
 threads=$(ls "/proc/$E2E_GAME_PID/task" | wc -l)
 e2e_check "the cues after it left no more threads behind ($threads_after_first_cue, then $threads)" \
@@ -83,7 +105,7 @@ e2e_check "the cues after it left no more threads behind ($threads_after_first_c
 kill -CONT "$SERVER_PID"
 e2e_wait_for 10 timeout 5 pactl info || true
 e2e_keys Left # back to 15,15, where the drive onto the star begins
-e2e_drive_onto_start_star 1
+e2e_drive_onto_start_star 0
 e2e_check "with the server back the next cue reaches it" e2e_wait_for 60 e2e_game_streams_to_server
 e2e_check "the game still runs" e2e_game_running
 e2e_check "closing the window ends the game" ends_when_closed

@@ -6,15 +6,25 @@ source "$(dirname "$0")/lib.sh"
 e2e_start_display
 e2e_start_game
 
-# Five steps to the right, clear of the smiley that starts on the vehicle.
-e2e_keys Right Right Right Right Right
-sleep 0.3
-e2e_shot "$E2E_TMP/moved.png"
 read -r ox oy < <(e2e_client_origin)
 # The board lies below the menu bar: look for the vehicle near its place.
 area=("$ox" "$oy" $((ox + 200)) $((oy + 120)))
-red=$(e2e_bbox "$E2E_TMP/moved.png" 255 0 0 "${area[@]}")
-silver=$(e2e_bbox "$E2E_TMP/moved.png" 192 192 192 "${area[@]}")
+# The red vehicle's box in a fresh screenshot $1 (also kept in $red).
+red_in_fresh_shot() {
+  e2e_shot "$1"
+  red=$(e2e_bbox "$1" 255 0 0 "${area[@]}")
+}
+# All five steps shown: the vehicle (its red inside a 1-pixel outline)
+# stands at 65 on the board.
+five_steps_shown() {
+  red_in_fresh_shot "$E2E_TMP/moved.png"
+  silver=$(e2e_bbox "$E2E_TMP/moved.png" 192 192 192 "${area[@]}")
+  [[ $red != none ]] && (($(cut -d' ' -f1 <<<"$red") - ox == 66))
+}
+
+# Five steps to the right, clear of the smiley that starts on the vehicle.
+e2e_keys Right Right Right Right Right
+e2e_wait_for 30 five_steps_shown || true
 e2e_log "red: $red; silver: $silver"
 if [[ $red == none || $silver == none ]]; then
   e2e_fail "no red vehicle or no silver trail on the board"
@@ -38,18 +48,16 @@ else
 fi
 
 # Down once: the vehicle moves 10 pixels down.
+moved_from() { red_in_fresh_shot "$E2E_TMP/down.png" && [[ $red != "$1" ]]; }
+right_of_start=$red
 e2e_keys Down
-sleep 0.3
-e2e_shot "$E2E_TMP/down.png"
-red2=$(e2e_bbox "$E2E_TMP/down.png" 255 0 0 "${area[@]}")
-read -r _ r2y0 _ _ _ <<<"$red2"
-read -r _ ry0 _ _ _ <<<"$red"
+e2e_wait_for 30 moved_from "$right_of_start" || true
+read -r _ r2y0 _ _ _ <<<"$red"
+read -r _ ry0 _ _ _ <<<"$right_of_start"
 ((r2y0 - ry0 == 10)) && e2e_pass "Down moves 10 pixels" || e2e_fail "Down moved $((r2y0 - ry0))"
 
 # Plik (access key P) -> Zakończ (Z)
-e2e_keys alt+p
-sleep 0.5
-e2e_keys z
+e2e_choose_from_menu alt+p z || true
 if e2e_wait_for 10 bash -c "! kill -0 $E2E_GAME_PID"; then
   e2e_pass "Zakończ ends the program"
 else
