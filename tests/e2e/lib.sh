@@ -280,7 +280,7 @@ e2e_start_sound() {
     --system=false -n --use-pid-file=no --disable-shm \
     --load=module-native-protocol-unix \
     --load="module-null-sink sink_name=$E2E_SINK rate=22050 norewinds=1" \
-    --log-target=stderr >>"$E2E_TMP/pulseaudio.log" 2>&1 &
+    --log-target=stderr --log-level=info >>"$E2E_TMP/pulseaudio.log" 2>&1 &
   E2E_SOUND_PID=$!
   E2E_PIDS+=($!)
   e2e_wait_for 20 e2e_sound_answers || { cat "$E2E_TMP/pulseaudio.log"; return 1; }
@@ -288,8 +288,12 @@ e2e_start_sound() {
 
 e2e_sound_answers() { timeout 5 pactl info >/dev/null 2>&1; }
 
-# The game holds a stream on the sound server: its last cue reached it.
-e2e_game_streams_to_server() { [[ $(timeout 5 pactl list short sink-inputs | wc -l) -ge 1 ]]; }
+# How many streams the sound servers of this test have opened for cues, by
+# their logs: the game closes a stream some seconds after its cue, so one
+# open now tells less.
+e2e_cues_reached() { grep -c "sink-input.c: Created input" "$E2E_TMP/pulseaudio.log" || true; }
+# A cue reached the sound server after the first MARK of them (0: any cue).
+e2e_game_streams_to_server() { (($(e2e_cues_reached) > ${1:-0})); }
 
 # Waits, as long as a busy machine needs, for a cue of the game to reach the
 # sound server: the first cue loads the sound library and opens the stream.

@@ -77,10 +77,11 @@ e2e_check "the 1 Hz cue counts as damaged (title '$(e2e_title)')" title_is "$NOT
 # The star leaves its place at the last step of the drive, the one that
 # plays its cue: then the vehicle stands at 325,115.
 gold=$(e2e_start_star_brightest)
+cues=$(e2e_cues_reached)
 e2e_drive_onto_start_star 0
 left=$(e2e_wait_star_left_start "$gold") || e2e_fail "the star stayed ($gold, then $left gold pixels)"
 e2e_check "after the star's cue the window answers a key" answers_within_a_second Down 325 115
-e2e_check "the star's cue reached the sound server" e2e_wait_for 60 e2e_game_streams_to_server
+e2e_check "the star's cue reached the sound server" e2e_wait_for 60 e2e_game_streams_to_server "$cues"
 e2e_check "closing the window ends the game" ends_when_closed
 
 # ---- 2. the server frozen before the first cue ------------------------------------
@@ -105,8 +106,9 @@ e2e_check "the cues after it left no more threads behind ($threads_after_first_c
 kill -CONT "$SERVER_PID"
 e2e_wait_for 10 timeout 5 pactl info || true
 e2e_keys Left # back to 15,15, where the drive onto the star begins
+cues=$(e2e_cues_reached)
 e2e_drive_onto_start_star 0
-e2e_check "with the server back the next cue reaches it" e2e_wait_for 60 e2e_game_streams_to_server
+e2e_check "with the server back the next cue reaches it" e2e_wait_for 60 e2e_game_streams_to_server "$cues"
 e2e_check "the game still runs" e2e_game_running
 e2e_check "closing the window ends the game" ends_when_closed
 e2e_finish
