@@ -128,9 +128,6 @@ e2e_log "gold that came: ${candidates[*]:-none}"
 # the search.
 e2e_start_sound
 e2e_check "sound server started again" e2e_sound_answers
-read -r px py < <(e2e_panel_origin)
-xdotool mousemove $((px + 40)) $((py + 34)) click 1
-e2e_start_recording "$E2E_TMP/game.wav"
 
 # Drives into the hit window of a star whose picture is centred at screen
 # CX,CY: the window spans left-10 < x < left+15 and top-15 < y < top+15.
@@ -166,6 +163,25 @@ sweep_board() {
     drive "${rows[@]}"
   done
 }
+
+# START, clicked until the score shows it: the star taken above counted one,
+# and a click lost on a busy machine would leave a clock that runs out
+# during the search. On a busy machine the round may have run out already:
+# its box is closed first.
+score_shot "$E2E_TMP/score-start.png"
+for _ in 1 2 3; do
+  box=$(xdotool search --onlyvisible --name '^Kondolencje$' 2>/dev/null | head -n 1 || true)
+  if [[ -n $box ]]; then
+    e2e_wait_active "$box" "the round's box" || true
+    e2e_keys Return
+    e2e_wait_for 30 bash -c '! xdotool search --onlyvisible --name "^Kondolencje\$"' || true
+  fi
+  read -r px py < <(e2e_panel_origin)
+  xdotool mousemove $((px + 40)) $((py + 34)) click 1
+  e2e_wait_for 10 score_changed && break
+done
+score_changed || e2e_fail "START did not reset the score"
+e2e_start_recording "$E2E_TMP/game.wav"
 
 # The smiley may have moved meanwhile: try the spots with about as much gold
 # as the star first.
