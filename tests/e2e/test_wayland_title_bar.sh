@@ -22,7 +22,6 @@ face_pixels() { # pixels of the windows' face colour over the board
 }
 # "W H" of the mapped window of that title, as the game last set it.
 window_size() { python3 "$E2E_DIR/wayland_windows.py" size "$log" "$1"; }
-keyboard_on() { e2e_wayland_keyboard_on "$log" "$1"; }
 mapped() { [[ $(window_size "$1") != none ]]; }
 game_alive() { e2e_game_running && ! grep -q "Protocol error" "$log"; }
 # Once the game has ended there is nothing more to try.
@@ -30,7 +29,7 @@ game_ended() { # WHAT
   e2e_fail "$1 ends the game: $(grep -m1 'xdg.* error' "$log" || echo "exit status $(wait "$E2E_GAME_PID" || echo $?)")"
   e2e_finish
 }
-export -f face_pixels window_size mapped keyboard_on
+export -f face_pixels window_size mapped
 
 e2e_wait_for 20 bash -c "[[ \$(import -display '$DISPLAY' -window root '$E2E_TMP/shell.png' &&
   python3 '$E2E_DIR/shot.py' pixel '$E2E_TMP/shell.png' $((width / 2)) 10) != '0 0 0' ]]" ||
@@ -47,8 +46,8 @@ e2e_wait_for 30 grep -q "xdg_toplevel@[0-9]*\.configure($width," "$log" || e2e_f
 # Moved for weston to see the pointer move (it starts at weston's 0,0, on
 # the panel's terminal launcher), then clicked.
 xdotool mousemove $((width / 2 - 1)) $((height / 2)) mousemove $((width / 2)) $((height / 2)) click 1
-e2e_wait_for 30 keyboard_on main || true
-e2e_wayland_menu "$log" alt+p s # START: the round's clock runs out into "Kondolencje"
+sleep 0.5
+e2e_keys alt+p s # START: the round's clock runs out into "Kondolencje"
 sky=$(face_pixels) # stars of that grey
 export sky
 
@@ -70,12 +69,7 @@ locate() { # TITLE
 focus_game() {
   local x=$((frame_x > width / 2 ? 100 : width - 100))
   xdotool mousemove "$x" $((height / 2)) click 1
-  e2e_wait_for 30 keyboard_on main || true
-}
-# START from the menu: a full clock for the next steps.
-new_round() {
-  focus_game
-  e2e_wayland_menu "$log" alt+p s
+  sleep 0.3
 }
 # Qt's title bar: 30 pixels high, its buttons 18 wide with their centres
 # 17 (close), 40 (maximise) and 63 (minimise) pixels left of the frame's right.
@@ -106,7 +100,7 @@ export -f requests_made
 activate() { # TITLE
   locate "$1"
   xdotool mousemove $((frame_x + 40)) $((frame_y + 15)) click 1
-  e2e_wait_for 30 keyboard_on "$1" || true
+  sleep 0.3
 }
 # The window keeps its size and shows; the game runs on.
 expect_kept() { # TITLE SIZE WHAT
@@ -130,7 +124,7 @@ open_window() { # TITLE KEYS...: sets size
   # The keys are lost while weston has not yet given the game the keyboard.
   for _ in 1 2 3; do
     focus_game
-    e2e_wayland_menu "$log" "$@"
+    e2e_keys "$@"
     e2e_wait_for 30 mapped "$title" && break
   done
   mapped "$title" || e2e_fail "$title does not open"
@@ -154,45 +148,39 @@ expect_kept Kondolencje "$size" "a double click on the title of the message box"
 activate Kondolencje
 close_window Kondolencje
 
-# Each step on a dialog from a full clock, so that no round ends under it
-# however slowly the machine goes.
-title_bar_step() { # TITLE (maximise|twice|close) WHAT
-  new_round
-  activate "$1" # brought back over the main window the click raised
-  click_title "$1" "$2"
-  expect_kept "$1" "$size" "$3"
-}
+# Each dialog from a full clock: no round ends under them.
 for dialog in "Opcje alt+o p" "Opis alt+m p"; do
   read -r title keys <<<"$dialog"
-  new_round
+  focus_game
+  e2e_keys alt+p s
   # shellcheck disable=SC2086
   open_window "$title" $keys
-  title_bar_step "$title" maximise "maximise on $title"
-  title_bar_step "$title" twice "a double click on the title of $title"
-  new_round
+  click_title "$title" maximise
+  expect_kept "$title" "$size" "maximise on $title"
+  click_title "$title" twice
+  expect_kept "$title" "$size" "a double click on the title of $title"
   activate "$title"
   close_window "$title"
 done
 
 about="O programie"
-new_round
+focus_game
+e2e_keys alt+p s
 open_window "$about" alt+m o
 for what in maximise twice close; do
-  title_bar_step "$about" "$what" "$what on the About box"
+  click_title "$about" "$what"
+  expect_kept "$about" "$size" "$what on the About box"
 done
 # Minimised, it comes back: weston brings it back with the main window, and
 # "O programie" maps it afresh.
-new_round
-activate "$about"
 click_title "$about" minimise
 e2e_wait_for 30 bash -c "(( \$(face_pixels) < sky + 1000 ))" ||
   e2e_fail "the About box's minimise leaves it on the screen"
 focus_game
-e2e_wayland_menu "$log" alt+m o
+e2e_keys alt+m o
 expect_kept "$about" "$size" "O programie after a minimise"
 
 # The advert's OK closes it and the About box.
-new_round
 activate "$about"
 e2e_keys Return # "Reklama" has the focus
 e2e_wait_for 30 mapped Reklama || e2e_fail "the advert does not open"
