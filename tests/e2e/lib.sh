@@ -445,6 +445,16 @@ e2e_frame_geometry() {
      END {print x - l, y - t, w + l + r, h + t + b}'
 }
 
+# A test display with weston on it, or the test skipped (status 77) where
+# weston does not start.
+e2e_start_weston_or_skip() {
+  e2e_start_display none
+  e2e_start_weston && return 0
+  cat "$E2E_TMP/weston.log"
+  echo "SKIP: weston does not start here"
+  exit 77
+}
+
 # Whether weston last gave the keyboard to that window of the game, read from
 # the game's WAYLAND_DEBUG=client log: a title, or "main" for the main window.
 e2e_wayland_keyboard_on() { # LOG WHO

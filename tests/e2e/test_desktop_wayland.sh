@@ -6,12 +6,7 @@
 # takes X11; and the launcher falls back to X11 should Wayland fail.
 source "$(dirname "$0")/lib.sh"
 
-e2e_start_display none
-if ! e2e_start_weston; then
-  cat "$E2E_TMP/weston.log"
-  echo "SKIP: weston does not start here"
-  exit 77
-fi
+e2e_start_weston_or_skip
 read -r width height < <(xdotool getdisplaygeometry)
 
 # Pixels of the windows' face colour in a part of the screen: over the

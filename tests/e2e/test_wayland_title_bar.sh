@@ -6,12 +6,7 @@
 # button and comes back after a minimise.
 source "$(dirname "$0")/lib.sh"
 
-e2e_start_display none
-if ! e2e_start_weston; then
-  cat "$E2E_TMP/weston.log"
-  echo "SKIP: weston does not start here"
-  exit 77
-fi
+e2e_start_weston_or_skip
 read -r width height < <(xdotool getdisplaygeometry)
 log=$E2E_TMP/game.log
 export E2E_DIR E2E_TMP width height log

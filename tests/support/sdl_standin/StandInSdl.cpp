@@ -170,7 +170,7 @@ SDL_RWops* SDL_RWFromConstMem(const void* mem, int size) {
     return source;
 }
 
-SDL_AudioSpec* SDL_LoadWAV_RW(SDL_RWops* src, int freesrc, SDL_AudioSpec* spec, Uint8** audio_buf,
+SDL_AudioSpec* SDL_LoadWAV_RW(SDL_RWops* src, int freesrc, SDL_AudioSpec* format, Uint8** audio_buf,
                               Uint32* audio_len) {
     const Uint8* file = src->hidden.mem.base;
     const long size = src->hidden.mem.stop - file;
@@ -183,14 +183,14 @@ SDL_AudioSpec* SDL_LoadWAV_RW(SDL_RWops* src, int freesrc, SDL_AudioSpec* spec, 
     const Uint32 dataBytes = littleEndian(file + 40, 4);
     if (dataBytes > size - headerBytes)
         return nullptr;
-    *spec = {};
-    spec->channels = static_cast<Uint8>(littleEndian(file + 22, 2));
-    spec->freq = static_cast<int>(littleEndian(file + 24, 4));
-    spec->format = littleEndian(file + 34, 2) == 8 ? AUDIO_U8 : AUDIO_S16LSB;
+    *format = {};
+    format->channels = static_cast<Uint8>(littleEndian(file + 22, 2));
+    format->freq = static_cast<int>(littleEndian(file + 24, 4));
+    format->format = littleEndian(file + 34, 2) == 8 ? AUDIO_U8 : AUDIO_S16LSB;
     *audio_buf = static_cast<Uint8*>(std::malloc(dataBytes == 0 ? 1 : dataBytes));
     std::memcpy(*audio_buf, file + headerBytes, dataBytes);
     *audio_len = dataBytes;
-    return spec;
+    return format;
 }
 
 void SDL_FreeWAV(Uint8* audio_buf) {
