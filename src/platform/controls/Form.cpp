@@ -53,6 +53,16 @@ void TForm::showEvent(QShowEvent* event) {
         centreFrame();
     placed_ = true;
     QDialog::showEvent(event);
+    // A window manager that frames the window where it stands (kwin) tells
+    // the frame's size by a property, with no move: the first expose comes
+    // after it.
+    windowHandle()->installEventFilter(this);
+}
+
+bool TForm::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == windowHandle() && event->type() == QEvent::Expose)
+        placeByFrame();
+    return QDialog::eventFilter(watched, event);
 }
 
 void TForm::setDesignedFrame(const QRect& frame) {

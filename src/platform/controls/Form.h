@@ -28,6 +28,7 @@ protected:
     // For Position::Designed: where the whole window, frame included, stands.
     void setDesignedFrame(const QRect& frame);
     bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
