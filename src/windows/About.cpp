@@ -111,7 +111,11 @@ void TAboutBox::keyPressEvent(QKeyEvent* event) {
 }
 
 void TAboutBox::BitBtn1Click() {
-    FormReklama->exec();
+    // Still showing when exec() returns, the advert was mapped afresh, not
+    // closed.
+    do
+        FormReklama->exec();
+    while (FormReklama->isVisible());
     closingItself_ = true;
     close();
     closingItself_ = false;

@@ -126,6 +126,13 @@ open_window() { # TITLE KEYS...: sets size
   e2e_wait_for 5 bash -c "(( \$(face_pixels) > sky + 20000 ))" || true
   size=$(window_size "$title")
 }
+# How many times the window of that title has been mapped.
+maps_of() { grep -c "set_title(\"$1\")" "$log" || true; }
+export -f maps_of
+# The window has been mapped afresh since it had been mapped COUNT times.
+expect_remapped() { # TITLE COUNT WHAT
+  e2e_wait_for 30 bash -c "(( \$(maps_of '$1') > $2 ))" || e2e_fail "$3: $1 is not mapped again"
+}
 close_window() { # TITLE: Return presses its OK
   e2e_keys Return
   e2e_wait_for 30 bash -c "! mapped '$1'" || e2e_fail "$1 does not close"
@@ -140,6 +147,11 @@ click_title Kondolencje maximise
 expect_kept Kondolencje "$size" "maximise on the message box"
 click_title Kondolencje twice
 expect_kept Kondolencje "$size" "a double click on the title of the message box"
+# The game waits on the box: minimised, it comes straight back.
+maps=$(maps_of Kondolencje)
+click_title Kondolencje minimise
+expect_remapped Kondolencje "$maps" "minimise on the message box"
+expect_kept Kondolencje "$size" "minimise on the message box"
 activate Kondolencje
 close_window Kondolencje
 
@@ -179,6 +191,12 @@ expect_kept "$about" "$size" "O programie after a minimise"
 activate "$about"
 e2e_keys Return # "Reklama" has the focus
 e2e_wait_for 30 mapped Reklama || e2e_fail "the advert does not open"
+maps=$(maps_of Reklama)
+click_title Reklama minimise
+expect_remapped Reklama "$maps" "minimise on the advert"
+expect_kept Reklama "$(window_size Reklama)" "minimise on the advert"
+mapped "$about" || e2e_fail "minimise on the advert closes the About box under it"
+activate Reklama
 e2e_keys Return
 if e2e_wait_for 30 bash -c "! mapped Reklama && ! mapped '$about'"; then
   e2e_pass "the advert's OK closes the advert and the About box"

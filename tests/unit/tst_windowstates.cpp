@@ -2,6 +2,7 @@
 // Qt's own on Wayland included: a window of a fixed size keeps it.
 #include "Fixture.h"
 #include "platform/desktop/MessageBoxes.h"
+#include "platform/desktop/NormalState.h"
 #include "windows/About.h"
 #include "windows/Opcje.h"
 #include "windows/Opis.h"
@@ -38,6 +39,8 @@ private slots:
     void minimisedDialogComesBackWhenShownAgain_data();
     void minimisedDialogComesBackWhenShownAgain();
     void maximisedMessageBoxStaysUntilAnswered();
+    void modalWindowComesBackToTheFront_data();
+    void modalWindowComesBackToTheFront();
 };
 
 void WindowStatesTest::fixedSizeDialogsStayNormal_data() {
@@ -112,6 +115,46 @@ void WindowStatesTest::maximisedMessageBoxStaysUntilAnswered() {
                           QStringLiteral("Kondolencje"), MessageBoxes::Icon::Warning);
     QVERIFY(asked);
     QVERIFY(answered);
+}
+
+void WindowStatesTest::modalWindowComesBackToTheFront_data() {
+    QTest::addColumn<NormalState::Raising>("raising");
+    QTest::addColumn<bool>("minimised");  // else the window it blocks activated
+    QTest::addColumn<int>("remaps");
+    const auto wayland = NormalState::Raising::ByRemapOnly;
+    QTest::newRow("minimised, Wayland") << wayland << true << 1;
+    QTest::newRow("blocked window activated, Wayland") << wayland << false << 1;
+    // Elsewhere the window manager brings a window back and keeps a modal
+    // one in front.
+    const auto x11 = NormalState::Raising::ByTheWindowManager;
+    QTest::newRow("minimised, X11") << x11 << true << 0;
+    QTest::newRow("blocked window activated, X11") << x11 << false << 0;
+}
+
+void WindowStatesTest::modalWindowComesBackToTheFront() {
+    QFETCH(NormalState::Raising, raising);
+    QFETCH(bool, minimised);
+    QFETCH(int, remaps);
+    WindowSet windows;
+    QVERIFY(windows.showMain());
+    QDialog box(Form1);
+    box.setFixedSize(200, 100);
+    new NormalState(box, raising);
+    box.setWindowModality(Qt::ApplicationModal);
+    box.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&box));
+    QSignalSpy mapped(box.windowHandle(), &QWindow::visibleChanged);
+    if (minimised)
+        box.windowHandle()->setWindowStates(Qt::WindowMinimized);
+    else
+        Form1->windowHandle()->requestActivate();
+    // The remap is queued behind the change that asks for it.
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    QCOMPARE(mapped.count(), 2 * remaps);  // hidden, and mapped afresh
+    QVERIFY(box.isVisible());
+    if (remaps > 0)
+        QCOMPARE(box.windowHandle()->windowState(), Qt::WindowNoState);
 }
 
 QTEST_MAIN(WindowStatesTest)

@@ -3,6 +3,7 @@
 #include <QObject>
 
 class QWidget;
+class QWindow;
 
 // Keeps a top-level window in its normal state whatever its title bar or the
 // compositor asks. On Wayland the title bar may be Qt's own, which offers
@@ -10,11 +11,16 @@ class QWidget;
 // window that cannot grow ends the program's connection: the request is
 // withdrawn by mapping the window afresh at its size. A minimised window is
 // remembered, since Wayland gives a program no way to bring one back but
-// mapping it afresh.
+// mapping it afresh. For the same reason a modal window there is mapped afresh
+// when minimised, or when the focus leaves it for a window it blocks.
 class NormalState : public QObject {
     Q_OBJECT
 public:
-    explicit NormalState(QWidget& window);
+    // Where only a fresh map raises a window: on Wayland.
+    enum class Raising { ByTheWindowManager, ByRemapOnly };
+    static Raising platformRaising();
+
+    explicit NormalState(QWidget& window, Raising raising = platformRaising());
 
     // Whether showing the window again takes mapping it afresh: when it was
     // minimised since it was last shown or active, and always on Wayland,
@@ -30,9 +36,15 @@ protected:
 private:
     void watchStates();
     void stateChanged(Qt::WindowState state);
+    void focusMoved(QWindow* focused);
+    bool holdsTheProgram() const;
+    void queueRemap();
     bool hasFixedSize() const;
 
     QWidget& window_;
+    bool raisesByRemapOnly_;
     bool watching_ = false;
     bool minimised_ = false;
+    bool remapQueued_ = false;
+    bool remappedSinceActive_ = false;
 };
