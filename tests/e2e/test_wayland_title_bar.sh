@@ -3,7 +3,8 @@
 # on every window. On the windows of a fixed size (the options dialog, the
 # description, the About box, a message box) none of them ends the game or
 # changes the window's size; the About box stays open through its close
-# button and comes back after a minimise.
+# button and comes back after a minimise. A window the game waits on (a
+# message box, the advert) comes straight back when minimised.
 source "$(dirname "$0")/lib.sh"
 
 e2e_start_weston_or_skip
@@ -171,23 +172,12 @@ for dialog in "Opcje alt+o p" "Opis alt+m p"; do
 done
 
 about="O programie"
+# Each part on the About box from a full clock, as above.
 focus_game
 e2e_keys alt+p s
 open_window "$about" alt+m o
-for what in maximise twice close; do
-  click_title "$about" "$what"
-  expect_kept "$about" "$size" "$what on the About box"
-done
-# Minimised, it comes back: weston brings it back with the main window, and
-# "O programie" maps it afresh.
-click_title "$about" minimise
-e2e_wait_for 30 bash -c "(( \$(face_pixels) < sky + 1000 ))" ||
-  e2e_fail "the About box's minimise leaves it on the screen"
-focus_game
-e2e_keys alt+m o
-expect_kept "$about" "$size" "O programie after a minimise"
-
-# The advert's OK closes it and the About box.
+# The advert: minimised, it comes straight back over the About box; its OK
+# closes it and the About box.
 activate "$about"
 e2e_keys Return # "Reklama" has the focus
 e2e_wait_for 30 mapped Reklama || e2e_fail "the advert does not open"
@@ -203,5 +193,21 @@ if e2e_wait_for 30 bash -c "! mapped Reklama && ! mapped '$about'"; then
 else
   e2e_fail "the advert's OK: advert $(window_size Reklama), About box $(window_size "$about")"
 fi
-if game_alive; then e2e_pass "the game runs on"; else game_ended "the advert's OK"; fi
+
+focus_game
+e2e_keys alt+p s
+open_window "$about" alt+m o
+for what in maximise twice close; do
+  click_title "$about" "$what"
+  expect_kept "$about" "$size" "$what on the About box"
+done
+# Minimised, it comes back: weston brings it back with the main window, and
+# "O programie" maps it afresh.
+click_title "$about" minimise
+e2e_wait_for 30 bash -c "(( \$(face_pixels) < sky + 1000 ))" ||
+  e2e_fail "the About box's minimise leaves it on the screen"
+focus_game
+e2e_keys alt+m o
+expect_kept "$about" "$size" "O programie after a minimise"
+if game_alive; then e2e_pass "the game runs on"; else game_ended "the About box's steps"; fi
 e2e_finish
