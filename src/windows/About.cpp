@@ -8,6 +8,7 @@
 #include "platform/controls/LayoutHelpers.h"
 #include "platform/controls/Panel.h"
 #include "platform/desktop/Desktop.h"
+#include "platform/desktop/NormalState.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -111,11 +112,7 @@ void TAboutBox::keyPressEvent(QKeyEvent* event) {
 }
 
 void TAboutBox::BitBtn1Click() {
-    // Still showing when exec() returns, the advert was mapped afresh, not
-    // closed.
-    do
-        FormReklama->exec();
-    while (FormReklama->isVisible());
+    execUntilClosed(*FormReklama);
     closingItself_ = true;
     close();
     closingItself_ = false;

@@ -98,8 +98,5 @@ void QtMessageBoxes::show(QWidget* owner, const QString& text, const QString& ca
         if (box.heldFocus)
             closingWithFocus(owner);
     });
-    // A box still showing when exec() returns was remapped, not answered.
-    do
-        box.exec();
-    while (box.isVisible());
+    execUntilClosed(box);
 }

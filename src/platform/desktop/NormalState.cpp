@@ -1,6 +1,7 @@
 #include "NormalState.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QEvent>
 #include <QWidget>
 #include <QWindow>
@@ -101,4 +102,11 @@ void NormalState::remap() {
     window_.hide();
     window_.show();
     remappedSinceActive_ = true;
+}
+
+void execUntilClosed(QDialog& dialog) {
+    // Still showing when exec() returns, the dialog was mapped afresh.
+    do
+        dialog.exec();
+    while (dialog.isVisible());
 }

@@ -2,6 +2,7 @@
 
 #include <QObject>
 
+class QDialog;
 class QWidget;
 class QWindow;
 
@@ -48,3 +49,6 @@ private:
     bool remapQueued_ = false;
     bool remappedSinceActive_ = false;
 };
+
+// Runs a modal dialog until it is closed: mapping it afresh ends its exec().
+void execUntilClosed(QDialog& dialog);
