@@ -2,7 +2,6 @@
 # after lib.sh, once the game runs). Each case waits for the end of a round,
 # as long as the clock takes to run down from full (72 s on an idle machine).
 
-e2e_box_visible() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1; }
 e2e_active_is() { [[ $(xdotool getactivewindow 2>/dev/null) == "$1" ]]; }
 e2e_active_name() { xdotool getwindowname "$(xdotool getactivewindow)" 2>/dev/null; }
 

@@ -445,6 +445,10 @@ e2e_frame_geometry() {
      END {print x - l, y - t, w + l + r, h + t + b}'
 }
 
+# The id of the shown window of exactly that title, if any (a box, a dialog).
+e2e_box_visible() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1; }
+export -f e2e_box_visible
+
 # A test display with weston on it, or the test skipped (status 77) where
 # weston does not start.
 e2e_start_weston_or_skip() {

@@ -170,11 +170,11 @@ sweep_board() {
 # its box is closed first.
 score_shot "$E2E_TMP/score-start.png"
 for _ in 1 2 3; do
-  box=$(xdotool search --onlyvisible --name '^Kondolencje$' 2>/dev/null | head -n 1 || true)
+  box=$(e2e_box_visible Kondolencje || true)
   if [[ -n $box ]]; then
     e2e_wait_active "$box" "the round's box" || true
     e2e_keys Return
-    e2e_wait_for 30 bash -c '! xdotool search --onlyvisible --name "^Kondolencje\$"' || true
+    e2e_wait_for 30 bash -c '[[ -z $(e2e_box_visible Kondolencje) ]]' || true
   fi
   read -r px py < <(e2e_panel_origin)
   xdotool mousemove $((px + 40)) $((py + 34)) click 1
