@@ -71,9 +71,13 @@ TApplication::TApplication(int& argc, char** argv, MessageBoxes& boxes)
     setApplicationName(QStringLiteral("Lumilap"));
     // Lets the desktop match the windows to the menu entry and its icon.
     setDesktopFileName(QStringLiteral("org.example.Lumilap"));
-    // The drawn sizes of the shuttle: rendering its SVG would cost start-up time.
+    // The shuttle as drawn for a title bar, a task bar and a window switcher.
+    // Qt decodes every size at once and hands them all to each window, so the
+    // larger ones (the installed icon theme has them, and the desktops that
+    // show big icons take them from there, by the menu entry) stay out:
+    // 128 and 256 pixels alone cost five times the decoding of these four.
     QIcon shuttle;
-    for (int size : {16, 32, 48, 64, 128, 256})
+    for (int size : {16, 32, 48, 64})
         shuttle.addFile(QStringLiteral(":/pictures/prom-%1.png").arg(size), QSize(size, size));
     setWindowIcon(shuttle);
     // The windows were laid out for "MS Sans Serif" at 8 points (11 pixels);

@@ -33,8 +33,11 @@ TAboutBox::TAboutBox(QWidget* owner, Desktop& desktop)
     : TForm(owner, QStringLiteral("O programie"), Border::FixedDialogNoButtons,
             Position::ScreenCenter),
       desktop_(desktop) {
-    setFont(fontOfPixelHeight(11));
     setClientSize(327, 274);
+}
+
+void TAboutBox::buildControls() {
+    setFont(fontOfPixelHeight(11));
     buildPanel();
     buildButtons();
 }

@@ -37,6 +37,7 @@ public:
     void Label6Click();
 
 protected:
+    void buildControls() override;
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;

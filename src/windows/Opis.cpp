@@ -49,8 +49,11 @@ QPlainTextEdit* makeReadOnlyText(QWidget* parent) {
 
 TOpisForm::TOpisForm(QWidget* owner)
     : TForm(owner, QStringLiteral("Opis"), Border::FixedDialog, Position::ScreenCenter) {
-    setFont(fontOfPixelHeight(11));
     setClientSize(464, 387);
+}
+
+void TOpisForm::buildControls() {
+    setFont(fontOfPixelHeight(11));
 
     Bevel1 = makeBevel(this, QRect(8, 8, 449, 337), QFrame::Sunken);
     Memo1 = makeReadOnlyText(this);

@@ -20,6 +20,7 @@ public:
     void OKBtnClick();
 
 protected:
+    void buildControls() override;
     void showEvent(QShowEvent* event) override;
 };
 

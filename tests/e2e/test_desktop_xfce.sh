@@ -37,8 +37,10 @@ frame_at() { # WINDOW X Y
   read -r x y _ < <(e2e_frame_geometry "$1")
   [[ "$x $y" == "$2 $3" ]]
 }
-has_program_icon() { # the shuttle comes in several sizes, the face in one
-  [[ $(xprop -id "$1" _NET_WM_ICON) == *"Icon (128 x 128)"* ]]
+has_program_icon() { # the shuttle, drawn for each size from 16 to 64 pixels
+  local sizes
+  sizes=$(xprop -id "$1" _NET_WM_ICON | grep -o 'Icon ([0-9]* x [0-9]*)' | tr '\n' ' ')
+  [[ $sizes == "Icon (16 x 16) Icon (32 x 32) Icon (48 x 48) Icon (64 x 64) " ]]
 }
 
 # ---- The main window ----

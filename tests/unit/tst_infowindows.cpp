@@ -57,6 +57,12 @@ void pressEnter() {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
 }
 
+// The About box makes its controls when it is first shown.
+TAboutBox* shownAboutBox() {
+    AboutBox->show();
+    return AboutBox;
+}
+
 bool openAboutBox(WindowSet& windows) {
     if (!windows.showMain())
         return false;
@@ -83,6 +89,9 @@ private slots:
 
 void InfoWindowsTest::descriptionShowsTheRulesWordForWord() {
     WindowSet windows;
+    QVERIFY(windows.showMain());
+    Form1->Pomoc2Click();
+    QVERIFY(WindowSet::becomesActive(OpisForm));
     const QString expected = QStringLiteral(
         "Opis gry:\n"
         "\n"
@@ -141,6 +150,7 @@ void InfoWindowsTest::descriptionTextTakesNoFocusAndOkHides() {
 
 void InfoWindowsTest::aboutBoxLayout() {
     WindowSet windows;
+    QVERIFY(openAboutBox(windows));
     QCOMPARE(AboutBox->size(), QSize(327, 274));
     const Qt::WindowFlags flags = AboutBox->windowFlags();
     QVERIFY(!(flags & (Qt::WindowCloseButtonHint | Qt::WindowSystemMenuHint)));
@@ -254,10 +264,12 @@ void InfoWindowsTest::linksOpenTheirAddresses_data() {
     QTest::addColumn<Link>("link");
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QString>("address");
-    QTest::newRow("About box, mail") << Link([] { return AboutBox->Label5; }) << "autor@example.org"
-                                     << "mailto:autor@example.org";
-    QTest::newRow("About box, site") << Link([] { return AboutBox->Label6; }) << "www.example.org"
-                                     << "http://www.example.org/gratis.html";
+    QTest::newRow("About box, mail")
+        << Link([] { return shownAboutBox()->Label5; }) << "autor@example.org"
+        << "mailto:autor@example.org";
+    QTest::newRow("About box, site")
+        << Link([] { return shownAboutBox()->Label6; }) << "www.example.org"
+        << "http://www.example.org/gratis.html";
     QTest::newRow("advert, mail") << Link([] { return FormReklama->Button1; }) << "e-mail"
                                   << "mailto:autor@example.org";
     QTest::newRow("advert, site") << Link([] { return FormReklama->Button2; }) << "www.example.com"

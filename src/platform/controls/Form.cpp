@@ -40,6 +40,14 @@ void TForm::setClientSize(int width, int height) {
         setFixedSize(width, height);
 }
 
+void TForm::setVisible(bool visible) {
+    if (visible && !controlsBuilt_) {
+        controlsBuilt_ = true;
+        buildControls();
+    }
+    QDialog::setVisible(visible);
+}
+
 void TForm::showOrRaise() {
     if (normalState_->remapToShow())
         normalState_->remap();

@@ -23,7 +23,13 @@ public:
     // back (see NormalState).
     void showOrRaise();
 
+    void setVisible(bool visible) override;
+
 protected:
+    // The controls of a window the player may never open are made when it is
+    // first shown, not at start: a window that overrides this builds them
+    // here (its handlers run only while it shows).
+    virtual void buildControls() {}
     void setClientSize(int width, int height);
     // For Position::Designed: where the whole window, frame included, stands.
     void setDesignedFrame(const QRect& frame);
@@ -39,6 +45,7 @@ private:
 
     Border border_;
     NormalState* normalState_;
+    bool controlsBuilt_ = false;
     Position position_;
     QRect designedFrame_;
     bool placed_ = false;
