@@ -114,18 +114,18 @@ private slots:
 
     // SDL keeps its hints in a list without a lock: all of them are set on
     // the thread that loads the library, and never again, however often cues
-    // are decoded and the server is connected to.
+    // are decoded and the server is connected to. The first cue loads it on
+    // the server's thread, not the game's.
     void hintsAreSetOnceWhereTheLibraryLoads() {
         SdlLibrary library({standInFile()});
-        QVERIFY(library.functions());
-        QCOMPARE(server_.state().hintsSet, 4);
-        QCOMPARE(server_.Hint(SDL_HINT_NO_SIGNAL_HANDLERS), "1");
-        QCOMPARE(server_.Hint(SDL_HINT_WAVE_TRUNCATION), "verystrict");
-        QCOMPARE(server_.Hint(SDL_HINT_WAVE_RIFF_CHUNK_SIZE), "force");
-        QCOMPARE(server_.Hint(SDL_HINT_WAVE_FACT_CHUNK), "strict");
         {
             SdlSoundOutput output(library, patientSoundWait);
             QVERIFY(output.open(cue_));
+            QCOMPARE(server_.state().hintsSet, 4);
+            QCOMPARE(server_.Hint(SDL_HINT_NO_SIGNAL_HANDLERS), "1");
+            QCOMPARE(server_.Hint(SDL_HINT_WAVE_TRUNCATION), "verystrict");
+            QCOMPARE(server_.Hint(SDL_HINT_WAVE_RIFF_CHUNK_SIZE), "force");
+            QCOMPARE(server_.Hint(SDL_HINT_WAVE_FACT_CHUNK), "strict");
             server_.SetServerUp(false);
             QVERIFY(!output.open(otherCue_));
             server_.SetServerUp(true);
@@ -137,7 +137,25 @@ private slots:
         QCOMPARE(seen.connections, 2);
         QCOMPARE(seen.hintsSet, 4);
         QVERIFY(seen.hintsFromOneThread);
+        QCOMPARE(seen.hintsOnTheTestThread, 0);
         QVERIFY(seen.signalsLeftAlone);
+    }
+
+    // A library that takes longer to load than the output waits (a busy
+    // machine, a slow disk) fails the cues until it has loaded, and holds
+    // the game no longer than a frozen server does; the first cue after it
+    // plays.
+    void aSlowLoadFailsOnlyTheCuesBeforeItEnds() {
+        SdlLibrary library({standInFile()});
+        SdlSoundOutput output(library, givingUpWait);
+        server_.Freeze();
+        QVERIFY(!output.open(cue_));
+        QVERIFY(server_.WaitUntilStuck());
+        QVERIFY(!output.open(cue_));
+        server_.Thaw();
+        QTRY_VERIFY(output.open(cue_));
+        output.play();
+        expectPlaying(cueFile(1, 22050, 16).size() - 44);
     }
 
     // A server that fails the cue is left shut down, so each cue after it

@@ -46,6 +46,7 @@ SdlLibrary& SdlLibrary::system() {
 }
 
 const SdlFunctions* SdlLibrary::functions() {
+    const std::lock_guard lock(loading_);
     if (!tried_) {
         tried_ = true;
         loaded_ = load();

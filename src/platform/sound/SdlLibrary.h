@@ -4,6 +4,8 @@
 #include <QList>
 #include <QString>
 
+#include <mutex>
+
 // For SDL's types and macros only: its functions are called through
 // SdlFunctions.
 #include <SDL.h>
@@ -57,14 +59,15 @@ public:
     // Loads the library at the first call and sets all the hints the sound
     // layer gives SDL, before any of its threads starts. Null when it cannot
     // be loaded or lacks one of the functions; a missing library is not
-    // looked for again. Not thread-safe: the sound layer runs on the GUI
-    // thread.
+    // looked for again. Thread-safe: a call made while another thread loads
+    // the library waits for it.
     const SdlFunctions* functions();
 
 private:
     bool load();
 
     QList<FileName> candidates_;
+    std::mutex loading_;
     QLibrary library_;
     SdlFunctions functions_;
     bool tried_ = false;

@@ -119,7 +119,7 @@ SdlSoundOutput::SdlSoundOutput(SdlLibrary& library, std::chrono::milliseconds lo
 }
 
 SdlSoundOutput::~SdlSoundOutput() {
-    if (!server_->sdl)
+    if (!sdl_)
         return;  // no cue ever reached the server
     const SDL_AudioDeviceID device = std::exchange(device_, 0);
     serverThread_.run(onServer(server_,
@@ -131,18 +131,13 @@ SdlSoundOutput::~SdlSoundOutput() {
 }
 
 bool SdlSoundOutput::open(const QString& wavPath) {
-    // The first cue loads SDL.
-    const SdlFunctions* loaded = library_.functions();
     WavSound next;
-    if (!loaded || !readCue(wavPath, next)) {
+    if (!loadedLibrary() || !readCue(wavPath, next)) {
         closeDevice();
         return false;
     }
     if (reuseDeviceFor(next))
         return true;
-    // Set once, before the server's thread starts.
-    if (!server_->sdl)
-        server_->sdl = loaded;
     // The previous cue's device is closed and the new one opened in one go:
     // the game waits once for both.
     const SDL_AudioDeviceID previous = std::exchange(device_, 0);
@@ -210,8 +205,27 @@ void SdlSoundOutput::play() {
     silenceTimer_.start(duration(sound_) + silence_);
 }
 
+const SdlFunctions* SdlSoundOutput::loadedLibrary() {
+    if (sdl_ || sdlMissing_)
+        return sdl_;
+    // A load that outlasts the wait fails this cue only: it goes on on the
+    // thread, and a later cue finds the library there.
+    const auto loaded = std::make_shared<const SdlFunctions*>(nullptr);
+    const bool answered = serverThread_.run(
+        [&library = library_, server = server_, loaded] {
+            *loaded = library.functions();
+            server->sdl = *loaded;
+        },
+        {}, longestWait_);
+    if (answered) {
+        sdl_ = *loaded;
+        sdlMissing_ = !sdl_;
+    }
+    return sdl_;
+}
+
 const SdlFunctions& SdlSoundOutput::sdl() const {
-    return *library_.functions();
+    return *sdl_;
 }
 
 void SdlSoundOutput::closeDevice() {

@@ -18,11 +18,12 @@ struct SdlFunctions;
 // Plays through the desktop's sound server with SDL2's audio subsystem (no
 // SDL video). After a failed open the subsystem is shut down, so the next
 // cue connects afresh and sound comes back once the server does. SDL is
-// loaded at the first cue; without it every cue fails like one without a
-// device.
+// loaded at the first cue, on the server's thread below (it pulls in some
+// thirty libraries, which a busy machine may take long to read); without it
+// every cue fails like one without a device.
 //
 // Whatever reaches the sound server (connecting, opening and closing a
-// device) runs on a thread of its own, waited for a short time only: a
+// device) and loading SDL run on a thread of its own, waited for a short time only: a
 // server that does not answer fails the cue instead of freezing the game,
 // and the cues after it fail at once until that server answers again; its
 // late answer counts as a failed open. A cue file is read and decoded again
@@ -60,7 +61,9 @@ private:
         MadeFromFile<WavSound> sound;  // no samples when the file is no cue
     };
 
-    // Only once open() has loaded the library.
+    // SDL once it has loaded; null while it loads or when it cannot.
+    const SdlFunctions* loadedLibrary();
+    // Only once loadedLibrary() has given the library.
     const SdlFunctions& sdl() const;
     bool readCue(const QString& path, WavSound& sound);
     bool reuseDeviceFor(WavSound& next);
@@ -73,6 +76,8 @@ private:
     QTimer silenceTimer_;  // runs from a cue's start until its device closes
     std::shared_ptr<Server> server_;
     WorkerThread serverThread_;
+    const SdlFunctions* sdl_ = nullptr;  // the GUI thread's copy, once loaded
+    bool sdlMissing_ = false;
     unsigned device_ = 0;  // SDL_AudioDeviceID; 0 while none is open
     WavSound sound_;
     QList<DecodedCue> cues_;  // the last few cue files, newest first

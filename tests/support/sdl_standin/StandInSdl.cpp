@@ -30,6 +30,7 @@ struct Server {
     StandInSdlState seen;
     std::map<std::string, std::string> hints;
     std::thread::id hintThread;
+    std::thread::id testThread;  // the one that last reset the stand-in
     std::map<SDL_AudioDeviceID, Device> devices;
     SDL_AudioDeviceID lastDevice = 0;
 };
@@ -43,6 +44,16 @@ Server& server() {
 // unless the sound layer is at fault.
 constexpr std::chrono::seconds waitLimit{60};
 
+void holdWhileFrozen(std::unique_lock<std::mutex>& lock) {
+    Server& s = server();
+    if (!s.frozen)
+        return;
+    ++s.seen.stuckCalls;
+    s.changed.notify_all();
+    s.changed.wait(lock, [&] { return !s.frozen; });
+    --s.seen.stuckCalls;
+}
+
 // One server call: counted, and held while the server is frozen.
 class ServerCall {
 public:
@@ -50,12 +61,7 @@ public:
         Server& s = server();
         ++s.seen.serverCalls;
         ++s.runningCalls;
-        if (s.frozen) {
-            ++s.seen.stuckCalls;
-            s.changed.notify_all();
-            s.changed.wait(lock_, [&] { return !s.frozen; });
-            --s.seen.stuckCalls;
-        }
+        holdWhileFrozen(lock_);
     }
     ~ServerCall() {
         --server().runningCalls;
@@ -96,6 +102,7 @@ void standInReset() {
     s.frozen = false;
     s.seen = {};
     s.hintThread = {};
+    s.testThread = std::this_thread::get_id();
     s.devices.clear();
     s.changed.notify_all();
 }
@@ -149,10 +156,15 @@ const char* standInHint(const char* name) {
 
 // SDL's functions, as far as the sound layer calls them.
 
+// Hints are set as the library loads: a freeze holds them too, as a disk
+// or a machine too busy to load a library in time would.
 SDL_bool SDL_SetHint(const char* name, const char* value) {
     Server& s = server();
-    const std::lock_guard lock(s.mutex);
+    std::unique_lock lock(s.mutex);
+    holdWhileFrozen(lock);
     ++s.seen.hintsSet;
+    if (std::this_thread::get_id() == s.testThread)
+        ++s.seen.hintsOnTheTestThread;
     if (s.hintThread == std::thread::id{})
         s.hintThread = std::this_thread::get_id();
     s.seen.hintsFromOneThread =

@@ -18,6 +18,7 @@ struct StandInSdlState {
     int openDevices = 0;
     int hintsSet = 0;
     bool hintsFromOneThread = true;
+    int hintsOnTheTestThread = 0;  // the thread that last reset the stand-in
     // Every start of the audio subsystem had SDL's signal handlers off.
     bool signalsLeftAlone = true;
     unsigned playingDevice = 0;  // the device last unpaused, 0 for none
@@ -33,7 +34,8 @@ void standInReset();
 void standInSetServerUp(bool up);
 // A server that is up but opens no device.
 void standInSetDevicesRefused(bool refused);
-// While frozen, every server call waits until the thaw.
+// While frozen, every server call waits until the thaw, and so does loading
+// the library (setting its hints).
 void standInFreeze();
 void standInThaw();
 // Waits until a server call waits in the freeze; false only when none does
