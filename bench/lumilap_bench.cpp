@@ -127,6 +127,8 @@ bool showBoard() {
     Form1->show();
     if (!QTest::qWaitForWindowExposed(Form1))
         return false;
+    // The window fills the work area once exposed: that comes first.
+    settle();
     QWidget* board = Form1->PaintBox1->parentWidget();
     Form1->resize(benchBoard.width(), benchBoard.height() + Form1->height() - board->height());
     QTest::qWait(200);
