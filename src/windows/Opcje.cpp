@@ -40,9 +40,15 @@ public:
 
 TOpcjeForm::TOpcjeForm(QWidget* owner)
     : TForm(owner, QStringLiteral("Opcje"), Border::FixedDialog, Position::ScreenCenter) {
-    setFont(fontOfPixelHeight(11));
     setClientSize(406, 173);
+    // The main window reads the vehicle's shape from the start; the rest of
+    // the dialog is made when it is first shown, and this box moves onto
+    // its page then.
+    CheckBox1 = new QCheckBox(QStringLiteral("Twój pojazd  prostokątny"), this);
+}
 
+void TOpcjeForm::buildControls() {
+    setFont(fontOfPixelHeight(11));
     Bevel1 = makeBevel(this, QRect(296, 32, 97, 41), QFrame::Sunken);
     PageControl1 = new QTabWidget(this);
     PageControl1->setGeometry(8, 8, 273, 153);
@@ -84,7 +90,7 @@ void TOpcjeForm::buildDifficultyPage() {
 void TOpcjeForm::buildLookPage() {
     TabSheet2 = new QWidget;
     PageControl1->addTab(TabSheet2, QStringLiteral("Wygląd"));
-    CheckBox1 = new QCheckBox(QStringLiteral("Twój pojazd  prostokątny"), TabSheet2);
+    CheckBox1->setParent(TabSheet2);
     CheckBox1->setFont(fontOfPixelHeight(13));
     // Wide enough for its whole caption in whatever font the system gives.
     CheckBox1->setGeometry(17, 25, std::max(177, CheckBox1->sizeHint().width()), 17);

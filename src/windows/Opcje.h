@@ -43,6 +43,9 @@ public:
     void RadioGroup3Click();
     void BitBtn1Click();
 
+protected:
+    void buildControls() override;
+
 private:
     void buildDifficultyPage();
     void buildLookPage();

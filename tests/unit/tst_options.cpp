@@ -86,6 +86,8 @@ void OptionsTest::layoutAndDefaults() {
     QVERIFY(OpcjeForm->PageControl1->tabBar()->sizeHint().width() <=
             OpcjeForm->PageControl1->width());
     QVERIFY(OpcjeForm->CheckBox1->width() >= OpcjeForm->CheckBox1->sizeHint().width());
+    OpcjeForm->PageControl1->setCurrentWidget(OpcjeForm->TabSheet2);
+    QVERIFY(OpcjeForm->CheckBox1->isVisible());
 }
 
 void OptionsTest::difficultyActsAtOnce_data() {
@@ -233,10 +235,11 @@ void OptionsTest::menuCommandsOpenTheirPage() {
         [] { Form1->Poziom1Click(); },    [] { Form1->Wygld1Click(); },
         [] { Form1->Prdko1Click(); },     [] { Form1->Poziom1->trigger(); },
         [] { Form1->Wygld1->trigger(); }, [] { Form1->Prdko1->trigger(); }};
-    const QWidget* pages[] = {OpcjeForm->TabSheet1, OpcjeForm->TabSheet2, OpcjeForm->TabSheet3};
 
     commands[command]();
     QVERIFY(WindowSet::becomesActive(OpcjeForm));
+    // The pages are made when the dialog is first shown.
+    const QWidget* pages[] = {OpcjeForm->TabSheet1, OpcjeForm->TabSheet2, OpcjeForm->TabSheet3};
     QCOMPARE(OpcjeForm->PageControl1->currentWidget(), pages[page]);
     QCOMPARE(visibleOptionDialogs(), 1);
 
