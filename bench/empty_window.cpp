@@ -3,9 +3,11 @@
 // are measured against it. Two options give the floor of a window more like
 // the game's, for reference:
 //   --text  a label in the window, so the fonts are loaded as for any text;
-//   --fill  the window fills the screen's work area, as the game's does.
+//   --fill  the window fills the screen's work area, as the game's does;
+//   --menu  a menu bar along its top, with three menus, as the game's has.
 #include <QApplication>
 #include <QLabel>
+#include <QMenuBar>
 #include <QScreen>
 #include <QWidget>
 
@@ -13,7 +15,7 @@ int main(int argc, char** argv) {
     QApplication application(argc, argv);
     const QStringList options = application.arguments();
     QWidget window;
-    // "Empty", "Empty text", "Empty text fill": one title per variant.
+    // "Empty", "Empty text", "Empty text fill" ...: one title per variant.
     QString title = QStringLiteral("Empty");
     if (options.contains(QStringLiteral("--text"))) {
         auto* label = new QLabel(QStringLiteral("Pusto"), &window);
@@ -23,6 +25,15 @@ int main(int argc, char** argv) {
     if (options.contains(QStringLiteral("--fill"))) {
         window.setGeometry(window.screen()->availableGeometry());
         title += QStringLiteral(" fill");
+    }
+    if (options.contains(QStringLiteral("--menu"))) {
+        auto* menuBar = new QMenuBar(&window);
+        for (const char* menu : {"&Gra", "&Opcje", "&Pomoc"})
+            menuBar->addMenu(QString::fromLatin1(menu))->addAction(QStringLiteral("Start"));
+        menuBar->setGeometry(0, 0, window.width(), menuBar->sizeHint().height());
+        if (auto* label = window.findChild<QLabel*>())
+            label->move(0, menuBar->height());
+        title += QStringLiteral(" menu");
     }
     window.setWindowTitle(title);
     window.show();

@@ -80,10 +80,11 @@ export XDG_RUNTIME_DIR=$TMP/runtime
 probe() { "$PROBE" "$@" 2>>"$TMP/programs.log" || { cat "$TMP/programs.log" >&2; return 1; }; }
 
 # The game and, as floors, the empty window alone, with a label (fonts
-# loaded) and with a label filling the work area like the game's window.
-names=(game empty text fill)
-titles=(Lumilap Empty "Empty text" "Empty text fill")
-commands=("$GAME" "$EMPTY" "$EMPTY --text" "$EMPTY --text --fill")
+# loaded), with a label filling the work area like the game's window, and
+# that with a menu bar as the game's has.
+names=(game empty text fill menu)
+titles=(Lumilap Empty "Empty text" "Empty text fill" "Empty text fill menu")
+commands=("$GAME" "$EMPTY" "$EMPTY --text" "$EMPTY --text --fill" "$EMPTY --text --fill --menu")
 
 echo "Start-up: $START_RUNS runs of each program in turn, after one unmeasured round" >&2
 for ((round = -1; round < START_RUNS; round++)); do
@@ -99,7 +100,7 @@ for name in "${names[@]}"; do
   start_cpu[$name]=$(field cpu_ms <"$TMP/start.$name.measured" | median)
 done
 
-echo "Memory: $MEMORY_RUNS runs of the four programs side by side, ${HOLD_SECONDS} s shown" >&2
+echo "Memory: $MEMORY_RUNS runs of the five programs side by side, ${HOLD_SECONDS} s shown" >&2
 for ((run = 0; run < MEMORY_RUNS; run++)); do
   probes=()
   for i in "${!names[@]}"; do
@@ -141,6 +142,30 @@ echo "Cues: the first, then $CUE_ROUNDS after ${CUE_SILENCE} s of silence and $C
   >"$TMP/cues" 2>>"$TMP/programs.log" || { cat "$TMP/programs.log" >&2; exit 1; }
 e2e_stop_sound || true
 export SDL_AUDIODRIVER=dummy
+
+# Instructions from the start to the end of the window's first paint, which
+# is the whole window at its final size (the game fills the work area at its
+# first expose, before it paints). Under valgrind the game's first clock
+# tick, 600 ms after start, comes before that paint, and with its first cue
+# SDL loads on the sound thread; in a real start both come long after the
+# first frame, so SDL's loading is taken out.
+first_frame_instructions() { # NAME PROGRAM [ARGS...]
+  local out=$TMP/firstframe.$1 pid sdl
+  shift
+  valgrind --tool=callgrind --dump-after='QWidgetRepaintManager::paintAndFlush*' \
+    --callgrind-out-file="$out" "$@" >/dev/null 2>>"$TMP/callgrind.log" &
+  pid=$!
+  e2e_wait_for 600 test -s "$out.1" || echo "bench: no first paint of $1" >&2
+  # TERM: a job started in the background by a script ignores INT.
+  kill -TERM "$pid" 2>/dev/null || true
+  wait "$pid" 2>/dev/null || true
+  sdl=$(callgrind_annotate --inclusive=yes "$out.1" 2>/dev/null |
+    awk '/SdlLibrary::load\(\) \[/ {gsub(",", "", $1); print $1; exit}')
+  awk -v sdl="${sdl:-0}" '/^summary:/ {print $2 - sdl; exit}' "$out.1"
+}
+echo "Instructions to the first frame: the game and the floor with a menu bar, under callgrind" >&2
+first_frame_game=$(first_frame_instructions game "$GAME")
+first_frame_floor=$(first_frame_instructions floor $EMPTY --text --fill --menu)
 
 echo "Start-up steps: 5 runs" >&2
 for ((run = 0; run < 5; run++)); do
@@ -195,11 +220,19 @@ row "Start-up ratio lumilap / empty" "$(ratio "${start_ms[game]}" "${start_ms[em
 row "  floor with a label; with a label, filling the screen (ms)" "${start_ms[text]}; ${start_ms[fill]}" ""
 row "  ratio lumilap / empty with a label, filling the screen" "$(ratio "${start_ms[game]}" "${start_ms[fill]}")" ""
 row "  CPU used until mapped: lumilap; empty (ms)" "${start_cpu[game]}; ${start_cpu[empty]}" ""
+row "  floor with a menu bar: start-up; CPU until mapped (ms)" \
+  "${start_ms[menu]}; ${start_cpu[menu]}" ""
+row "  CPU ratio lumilap / floor with a menu bar" "$(ratio "${start_cpu[game]}" "${start_cpu[menu]}")" "≤ 1.15"
+row "Instructions to the first frame: lumilap; floor w. menu (M)" \
+  "$(awk -v a="$first_frame_game" -v b="$first_frame_floor" 'BEGIN {printf "%.1f; %.1f", a / 1e6, b / 1e6}')" ""
+row "  ratio lumilap / floor with a menu bar" "$(ratio "$first_frame_game" "$first_frame_floor")" "≤ 1.25"
 row "Peak RSS after ${HOLD_SECONDS} s: lumilap (MiB)" "$(mib "${memory_kb[game]}")" ""
 row "Peak RSS after ${HOLD_SECONDS} s: empty Qt window (MiB)" "$(mib "${memory_kb[empty]}")" ""
 row "Peak RSS ratio lumilap / empty" "$(ratio "${memory_kb[game]}" "${memory_kb[empty]}")" "≤ 1.25"
 row "  floor with a label; with a label, filling the screen (MiB)" "$(mib "${memory_kb[text]}"); $(mib "${memory_kb[fill]}")" ""
 row "  ratio lumilap / empty with a label, filling the screen" "$(ratio "${memory_kb[game]}" "${memory_kb[fill]}")" ""
+row "  floor with a menu bar (MiB); ratio lumilap / that floor" \
+  "$(mib "${memory_kb[menu]}"); $(ratio "${memory_kb[game]}" "${memory_kb[menu]}")" "≤ 1.15"
 row "Idle CPU over ${IDLE_SECONDS} s, lumilap (% of a core)" "$idle_game" "≤ 0.5"
 row "  X server meanwhile (% of a core)" "$idle_x" ""
 row "  wake-ups of lumilap per second" "$idle_wakeups" ""
