@@ -126,6 +126,7 @@ private:
     QMargins frameMargins_;
     bool followsWorkArea_ = false;
     bool fillWhenExposed_ = false;  // shown, and not yet exposed since
+    bool soundPrepared_ = false;    // the output told of the first paint
     int boxesOpen_ = 0;             // end-of-round boxes open, one over the other
 };
 

@@ -70,7 +70,9 @@ TForm1::TForm1(const Services& services)
     Timer2->start();
 
     // Created at its designed size: some window managers maximise a window
-    // that is mapped larger than the work area. It is fitted once shown.
+    // that is mapped as large as the work area (xfwm4 does so even when the
+    // frame it announced beforehand, _NET_REQUEST_FRAME_EXTENTS, was taken
+    // off). It is fitted once shown, before the board is first painted.
     resize(designedBoard.width(),
            menuBar()->sizeHint().height() + designedBoard.height() + panelHeight);
     // Where the compositor keeps the work area to itself, only it can fit the
@@ -194,6 +196,12 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
         windowHandle()->isExposed()) {
         fillWhenExposed_ = false;
         QMetaObject::invokeMethod(this, &TForm1::fillWorkArea, Qt::QueuedConnection);
+        // After the first paint, which the expose brings.
+        if (!soundPrepared_) {
+            soundPrepared_ = true;
+            QMetaObject::invokeMethod(
+                this, [this] { MediaPlayer1.prepare(); }, Qt::QueuedConnection);
+        }
     }
     return QMainWindow::eventFilter(watched, event);
 }

@@ -16,9 +16,11 @@ class FakeSound final : public SoundOutput {
 public:
     bool open(const QString& wavPath) override;
     void play() override;
+    void prepare() override { ++prepared; }
 
     QStringList opened;
     QStringList played;
+    int prepared = 0;
     bool failing = false;
 };
 

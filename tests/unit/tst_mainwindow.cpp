@@ -63,6 +63,7 @@ class MainWindowTest : public QObject {
 private slots:
     void createsTheWindowSetWithOnlyTheMainWindowShown();
     void createsTheWindowsInTheirFixedOrder();
+    void soundIsPreparedAfterTheFirstPaint();
     void creationSetsTheGameState();
     void vehicleKeepsToItsBounds_data();
     void vehicleKeepsToItsBounds();
@@ -101,6 +102,16 @@ void MainWindowTest::createsTheWindowSetWithOnlyTheMainWindowShown() {
     Form1->Pomoc2Click();
     QVERIFY(OpisForm->isVisible());
     QCOMPARE(QApplication::topLevelWidgets().size(), before);
+}
+
+// The sound output may get ready for the first cue (load its library) once
+// the window is on the screen, not while the first frame is still to come.
+void MainWindowTest::soundIsPreparedAfterTheFirstPaint() {
+    WindowSet windows;
+    Form1->show();
+    QCOMPARE(windows.sound.prepared, 0);
+    QVERIFY(QTest::qWaitForWindowExposed(Form1));
+    QTRY_COMPARE(windows.sound.prepared, 1);
 }
 
 void MainWindowTest::createsTheWindowsInTheirFixedOrder() {

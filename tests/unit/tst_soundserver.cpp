@@ -141,6 +141,19 @@ private slots:
         QVERIFY(seen.signalsLeftAlone);
     }
 
+    // Prepared once the window is on the screen, the output loads SDL on its
+    // server's thread with nobody waiting, and connects to nothing yet.
+    void prepareLoadsTheLibraryAheadOfTheFirstCue() {
+        SdlLibrary library({standInFile()});
+        SdlSoundOutput output(library, patientSoundWait);
+        output.prepare();
+        QTRY_COMPARE(server_.state().hintsSet, 4);
+        QCOMPARE(server_.state().hintsOnTheTestThread, 0);
+        QCOMPARE(server_.state().serverCalls, 0);
+        QVERIFY(output.open(cue_));
+        QCOMPARE(server_.state().hintsSet, 4);
+    }
+
     // A library that takes longer to load than the output waits (a busy
     // machine, a slow disk) fails the cues until it has loaded, and holds
     // the game no longer than a frozen server does; the first cue after it

@@ -13,6 +13,7 @@ public:
 
     bool open() { return output_.open(fileName_); }
     void play() { output_.play(); }
+    void prepare() { output_.prepare(); }
 
 private:
     SoundOutput& output_;

@@ -205,11 +205,17 @@ void SdlSoundOutput::play() {
     silenceTimer_.start(duration(sound_) + silence_);
 }
 
+void SdlSoundOutput::prepare() {
+    if (!sdl_ && !sdlMissing_)
+        serverThread_.post([&library = library_] { library.functions(); }, {});
+}
+
 const SdlFunctions* SdlSoundOutput::loadedLibrary() {
     if (sdl_ || sdlMissing_)
         return sdl_;
     // A load that outlasts the wait fails this cue only: it goes on on the
-    // thread, and a later cue finds the library there.
+    // thread, and a later cue finds the library there. After prepare() this
+    // only waits for its load to end, if it has not.
     const auto loaded = std::make_shared<const SdlFunctions*>(nullptr);
     const bool answered = serverThread_.run(
         [&library = library_, server = server_, loaded] {

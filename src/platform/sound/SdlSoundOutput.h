@@ -52,6 +52,8 @@ public:
 
     bool open(const QString& wavPath) override;
     void play() override;
+    // Loads SDL on the server's thread, so that the first cue finds it there.
+    void prepare() override;
 
     struct Server;  // what the server's thread works with
 

@@ -16,4 +16,8 @@ public:
 
     // Starts the opened sound from its beginning and returns at once.
     virtual void play() = 0;
+
+    // Called once the game's window has first been painted: an output may
+    // get ready for its first cue now, with nobody waiting for it.
+    virtual void prepare() {}
 };
