@@ -72,7 +72,7 @@ TForm1::TForm1(const Services& services)
     // Created at its designed size: some window managers maximise a window
     // that is mapped as large as the work area (xfwm4 does so even when the
     // frame it announced beforehand, _NET_REQUEST_FRAME_EXTENTS, was taken
-    // off). It is fitted once shown, before the board is first painted.
+    // off). It is fitted once shown, at its first expose.
     resize(designedBoard.width(),
            menuBar()->sizeHint().height() + designedBoard.height() + panelHeight);
     // Where the compositor keeps the work area to itself, only it can fit the
