@@ -5,8 +5,11 @@
 //   first_ms    the first cue: SDL loaded, the server connected, a device opened;
 //   silence_ms  the median of the cues played after SILENCE seconds without one;
 //   busy_ms     the median of the cues played right after the previous one ended.
+// With --prepared, only the first cue, played as the game plays it: the
+// output prepared (as at the window's first paint) and the cue 0.4 s later
+// (the first clock tick comes some 0.6 s after the start), as prepared_ms.
 //
-//   cue_delay SINK CUE.wav ROUNDS SILENCE
+//   cue_delay SINK CUE.wav ROUNDS SILENCE [--prepared]
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -125,8 +128,9 @@ double median(std::vector<double> values) {
 
 int main(int argc, char** argv) {
     QCoreApplication application(argc, argv);
-    if (argc != 5) {
-        std::fprintf(stderr, "usage: %s SINK CUE.wav ROUNDS SILENCE\n", argv[0]);
+    const bool prepared = argc == 6 && QByteArray(argv[5]) == "--prepared";
+    if (argc != 5 && !prepared) {
+        std::fprintf(stderr, "usage: %s SINK CUE.wav ROUNDS SILENCE [--prepared]\n", argv[0]);
         return 2;
     }
     const QString cue = QString::fromLocal8Bit(argv[2]);
@@ -138,6 +142,12 @@ int main(int argc, char** argv) {
         return 1;
     }
     SdlSoundOutput output;
+    if (prepared) {
+        output.prepare();
+        idle(0.4);
+        std::printf("prepared_ms=%.0f\n", playAndHear(output, sink, cue));
+        return 0;
+    }
     const double first = playAndHear(output, sink, cue);
     std::vector<double> afterSilence;
     std::vector<double> afterCue;

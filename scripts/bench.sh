@@ -140,6 +140,11 @@ sound_wakeups=$(field wakeups_per_s <"$TMP/idle.sound" | median)
 echo "Cues: the first, then $CUE_ROUNDS after ${CUE_SILENCE} s of silence and $CUE_ROUNDS right after a cue" >&2
 "$CUE_DELAY" "$E2E_SINK" "$(dirname "$GAME")/Star.wav" "$CUE_ROUNDS" "$CUE_SILENCE" \
   >"$TMP/cues" 2>>"$TMP/programs.log" || { cat "$TMP/programs.log" >&2; exit 1; }
+# The first cue as the game plays it: SDL loaded ahead, from the first paint.
+for ((run = 0; run < CUE_ROUNDS; run++)); do
+  "$CUE_DELAY" "$E2E_SINK" "$(dirname "$GAME")/Star.wav" 0 0 --prepared \
+    >>"$TMP/cues.prepared" 2>>"$TMP/programs.log" || { cat "$TMP/programs.log" >&2; exit 1; }
+done
 e2e_stop_sound || true
 export SDL_AUDIODRIVER=dummy
 
@@ -240,6 +245,7 @@ row "Idle with a sound server: lumilap; server (% of a core)" "$sound_game; $sou
 row "  wake-ups of lumilap per second" "$sound_wakeups" "≤ 20"
 row "Cue to the sink: first; after a silence; after a cue (ms)" \
   "$(field first_ms <"$TMP/cues"); $(field silence_ms <"$TMP/cues"); $(field busy_ms <"$TMP/cues")" ""
+row "  the first cue with SDL loaded from the first paint (ms)" "$(field prepared_ms <"$TMP/cues.prepared" | median)" ""
 row "  area painted per second, all widgets (px; board $board)" "$(field idle_per_s_px <"$TMP/idle.offscreen")" "own rectangles"
 row "Clock: mean tick (ms); a round from a full clock (s)" "$(field tick_ms <"$TMP/idle.offscreen"); $(field round_s <"$TMP/idle.offscreen")" "600; 71.4"
 row "Key: instructions in the handler FormKeyDown, round vehicle" "$(per_key keys ':TForm1::FormKeyDown\\(')" "≤ 100000"
