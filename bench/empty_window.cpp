@@ -5,11 +5,47 @@
 //   --text  a label in the window, so the fonts are loaded as for any text;
 //   --fill  the window fills the screen's work area, as the game's does;
 //   --menu  a menu bar along its top, with three menus, as the game's has.
+// With --report-paint it prints, once the window has first been painted,
+// "first_paint=WALL/CPU" (ms since main(); the process's CPU time so far, as
+// startup_steps prints it for the game) and ends.
 #include <QApplication>
 #include <QLabel>
 #include <QMenuBar>
 #include <QScreen>
+#include <QTimer>
 #include <QWidget>
+
+#include <cstdio>
+#include <ctime>
+
+namespace {
+double milliseconds(clockid_t clock) {
+    timespec ts{};
+    clock_gettime(clock, &ts);
+    return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) * 1e-6;
+}
+
+const double mainBegan = milliseconds(CLOCK_MONOTONIC);
+
+// Reports the end of the window's first paint and quits.
+class FirstPaint : public QObject {
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint && !seen_) {
+            seen_ = true;
+            QTimer::singleShot(0, [] {
+                std::printf("first_paint=%.2f/%.2f\n", milliseconds(CLOCK_MONOTONIC) - mainBegan,
+                            milliseconds(CLOCK_PROCESS_CPUTIME_ID));
+                QCoreApplication::quit();
+            });
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    bool seen_ = false;
+};
+}  // namespace
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
@@ -36,6 +72,9 @@ int main(int argc, char** argv) {
         title += QStringLiteral(" menu");
     }
     window.setWindowTitle(title);
+    FirstPaint firstPaint;
+    if (options.contains(QStringLiteral("--report-paint")))
+        window.installEventFilter(&firstPaint);
     window.show();
     return application.exec();
 }

@@ -172,9 +172,10 @@ echo "Instructions to the first frame: the game and the floor with a menu bar, u
 first_frame_game=$(first_frame_instructions game "$GAME")
 first_frame_floor=$(first_frame_instructions floor $EMPTY --text --fill --menu)
 
-echo "Start-up steps: 5 runs" >&2
+echo "Start-up steps: 5 runs, and the floor with a menu bar to its first paint" >&2
 for ((run = 0; run < 5; run++)); do
   "$STEPS" 2>/dev/null >>"$TMP/steps"
+  $EMPTY --text --fill --menu --report-paint 2>/dev/null >>"$TMP/floorpaint"
 done
 
 # ---- In process, offscreen, 1920 x 1080 board ----
@@ -228,6 +229,10 @@ row "  CPU used until mapped: lumilap; empty (ms)" "${start_cpu[game]}; ${start_
 row "  floor with a menu bar: start-up; CPU until mapped (ms)" \
   "${start_ms[menu]}; ${start_cpu[menu]}" ""
 row "  CPU ratio lumilap / floor with a menu bar" "$(ratio "${start_cpu[game]}" "${start_cpu[menu]}")" "≤ 1.15"
+row "CPU to the end of the first paint: lumilap; floor w. menu (ms)" \
+  "$(step first_paint 2); $(field first_paint <"$TMP/floorpaint" | cut -d/ -f2 | median)" ""
+row "  ratio lumilap / floor with a menu bar" \
+  "$(ratio "$(step first_paint 2)" "$(field first_paint <"$TMP/floorpaint" | cut -d/ -f2 | median)")" "≤ 1.15"
 row "Instructions to the first frame: lumilap; floor w. menu (M)" \
   "$(awk -v a="$first_frame_game" -v b="$first_frame_floor" 'BEGIN {printf "%.1f; %.1f", a / 1e6, b / 1e6}')" ""
 row "  ratio lumilap / floor with a menu bar" "$(ratio "$first_frame_game" "$first_frame_floor")" "≤ 1.25"
