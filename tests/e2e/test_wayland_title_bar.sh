@@ -202,7 +202,11 @@ for what in maximise twice close; do
   expect_kept "$about" "$size" "$what on the About box"
 done
 # Minimised, it comes back: weston brings it back with the main window, and
-# "O programie" maps it afresh.
+# "O programie" maps it afresh. From a full clock again: on a busy machine
+# the three steps above can take most of a round, and a round's box over the
+# board would be taken for the About box left on the screen.
+focus_game
+e2e_keys alt+p s
 click_title "$about" minimise
 e2e_wait_for 30 bash -c "(( \$(face_pixels) < sky + 1000 ))" ||
   e2e_fail "the About box's minimise leaves it on the screen"

@@ -114,14 +114,15 @@ private slots:
 
     // SDL keeps its hints in a list without a lock: all of them are set on
     // the thread that loads the library, and never again, however often cues
-    // are decoded and the server is connected to. The first cue loads it on
-    // the server's thread, not the game's.
+    // are decoded and the server is connected to. Prepared, the output loads
+    // it on the server's thread, not the game's.
     void hintsAreSetOnceWhereTheLibraryLoads() {
         SdlLibrary library({standInFile()});
         {
             SdlSoundOutput output(library, patientSoundWait);
+            output.prepare();
+            QTRY_COMPARE(server_.state().hintsSet, 4);
             QVERIFY(output.open(cue_));
-            QCOMPARE(server_.state().hintsSet, 4);
             QCOMPARE(server_.Hint(SDL_HINT_NO_SIGNAL_HANDLERS), "1");
             QCOMPARE(server_.Hint(SDL_HINT_WAVE_TRUNCATION), "verystrict");
             QCOMPARE(server_.Hint(SDL_HINT_WAVE_RIFF_CHUNK_SIZE), "force");
@@ -154,19 +155,23 @@ private slots:
         QCOMPARE(server_.state().hintsSet, 4);
     }
 
-    // A library that takes longer to load than the output waits (a busy
-    // machine, a slow disk) fails the cues until it has loaded, and holds
-    // the game no longer than a frozen server does; the first cue after it
-    // plays.
-    void aSlowLoadFailsOnlyTheCuesBeforeItEnds() {
+    // A cue that comes while the library still loads (a busy machine, a
+    // slow disk), even for longer than the output waits for a server, waits
+    // for the load and plays: a load ends, and a cue failed for it would
+    // tell the player that sound is off.
+    void aCueWaitsForASlowLoad() {
         SdlLibrary library({standInFile()});
         SdlSoundOutput output(library, givingUpWait);
         server_.Freeze();
-        QVERIFY(!output.open(cue_));
+        output.prepare();
         QVERIFY(server_.WaitUntilStuck());
-        QVERIFY(!output.open(cue_));
-        server_.Thaw();
-        QTRY_VERIFY(output.open(cue_));
+        std::thread slowDisk([&] {
+            std::this_thread::sleep_for(givingUpWait * 3 / 2);
+            server_.Thaw();
+        });
+        const bool opened = output.open(cue_);
+        slowDisk.join();
+        QVERIFY(opened);
         output.play();
         expectPlaying(cueFile(1, 22050, 16).size() - 44);
     }

@@ -213,20 +213,14 @@ void SdlSoundOutput::prepare() {
 const SdlFunctions* SdlSoundOutput::loadedLibrary() {
     if (sdl_ || sdlMissing_)
         return sdl_;
-    // A load that outlasts the wait fails this cue only: it goes on on the
-    // thread, and a later cue finds the library there. After prepare() this
-    // only waits for its load to end, if it has not.
-    const auto loaded = std::make_shared<const SdlFunctions*>(nullptr);
-    const bool answered = serverThread_.run(
-        [&library = library_, server = server_, loaded] {
-            *loaded = library.functions();
-            server->sdl = *loaded;
-        },
-        {}, longestWait_);
-    if (answered) {
-        sdl_ = *loaded;
-        sdlMissing_ = !sdl_;
-    }
+    // Normally loaded by then, since prepare(). A cue that comes first waits
+    // for that load to end, or loads the library itself: loading is the
+    // machine's own work and ends, unlike a call to a server, and a cue
+    // failed for a slow disk would tell the player that sound is off.
+    sdl_ = library_.functions();
+    sdlMissing_ = !sdl_;
+    // For the server's thread, before any call is handed to it.
+    server_->sdl = sdl_;
     return sdl_;
 }
 

@@ -18,15 +18,14 @@ struct SdlFunctions;
 // Plays through the desktop's sound server with SDL2's audio subsystem (no
 // SDL video). After a failed open the subsystem is shut down, so the next
 // cue connects afresh and sound comes back once the server does. SDL is
-// loaded on the server's thread below (it pulls in some thirty libraries,
-// which a busy machine may take long to read) once prepare() is called, or
-// at the first cue at the latest; without it every cue fails like one
-// without a device.
+// loaded on the server's thread below once prepare() is called (it pulls in
+// some thirty libraries, which a busy machine may take long to read), or at
+// the first cue at the latest; without it every cue fails like one without
+// a device.
 //
 // Whatever reaches the sound server (connecting, opening and closing a
-// device) and loading SDL run on a thread of its own, waited for a short
-// time only: a server that does not answer fails the cue instead of
-// freezing the game, and the cues after it fail at once until that server
+// device) runs on a thread of its own, waited for a short time only: a server that does not answer
+// fails the cue instead of freezing the game, and the cues after it fail at once until that server
 // answers again; its late answer counts as a failed open. A cue file is
 // read and decoded again only once it has changed.
 //
