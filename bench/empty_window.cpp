@@ -12,40 +12,9 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QScreen>
-#include <QTimer>
 #include <QWidget>
 
-#include <cstdio>
-#include <ctime>
-
-namespace {
-double milliseconds(clockid_t clock) {
-    timespec ts{};
-    clock_gettime(clock, &ts);
-    return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) * 1e-6;
-}
-
-const double mainBegan = milliseconds(CLOCK_MONOTONIC);
-
-// Reports the end of the window's first paint and quits.
-class FirstPaint : public QObject {
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Paint && !seen_) {
-            seen_ = true;
-            QTimer::singleShot(0, [] {
-                std::printf("first_paint=%.2f/%.2f\n", milliseconds(CLOCK_MONOTONIC) - mainBegan,
-                            milliseconds(CLOCK_PROCESS_CPUTIME_ID));
-                QCoreApplication::quit();
-            });
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    bool seen_ = false;
-};
-}  // namespace
+#include "StartupSteps.h"
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
@@ -72,7 +41,7 @@ int main(int argc, char** argv) {
         title += QStringLiteral(" menu");
     }
     window.setWindowTitle(title);
-    FirstPaint firstPaint;
+    FirstPaint firstPaint(&QCoreApplication::quit);
     if (options.contains(QStringLiteral("--report-paint")))
         window.installEventFilter(&firstPaint);
     window.show();

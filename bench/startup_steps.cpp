@@ -10,44 +10,7 @@
 #include "platform/sound/SdlSoundOutput.h"
 #include "windows/Unit1.h"
 
-#include <QTimer>
-
-#include <cstdio>
-#include <ctime>
-
-namespace {
-
-double milliseconds(clockid_t clock) {
-    timespec ts{};
-    clock_gettime(clock, &ts);
-    return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) * 1e-6;
-}
-
-const double mainBegan = milliseconds(CLOCK_MONOTONIC);
-
-void step(const char* name) {
-    std::printf("%s=%.2f/%.2f\n", name, milliseconds(CLOCK_MONOTONIC) - mainBegan,
-                milliseconds(CLOCK_PROCESS_CPUTIME_ID));
-    std::fflush(stdout);
-}
-
-// Notes the first paint of the main window, once.
-class FirstPaint : public QObject {
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Paint && !seen_) {
-            seen_ = true;
-            // After the whole window has been painted.
-            QTimer::singleShot(0, [] { step("first_paint"); });
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    bool seen_ = false;
-};
-
-}  // namespace
+#include "StartupSteps.h"
 
 int main(int argc, char** argv) {
     step("main");

@@ -229,10 +229,10 @@ row "  CPU used until mapped: lumilap; empty (ms)" "${start_cpu[game]}; ${start_
 row "  floor with a menu bar: start-up; CPU until mapped (ms)" \
   "${start_ms[menu]}; ${start_cpu[menu]}" ""
 row "  CPU ratio lumilap / floor with a menu bar" "$(ratio "${start_cpu[game]}" "${start_cpu[menu]}")" "≤ 1.15"
+floor_paint_cpu=$(field first_paint <"$TMP/floorpaint" | cut -d/ -f2 | median)
 row "CPU to the end of the first paint: lumilap; floor w. menu (ms)" \
-  "$(step first_paint 2); $(field first_paint <"$TMP/floorpaint" | cut -d/ -f2 | median)" ""
-row "  ratio lumilap / floor with a menu bar" \
-  "$(ratio "$(step first_paint 2)" "$(field first_paint <"$TMP/floorpaint" | cut -d/ -f2 | median)")" "≤ 1.15"
+  "$(step first_paint 2); $floor_paint_cpu" ""
+row "  ratio lumilap / floor with a menu bar" "$(ratio "$(step first_paint 2)" "$floor_paint_cpu")" "≤ 1.15"
 row "Instructions to the first frame: lumilap; floor w. menu (M)" \
   "$(awk -v a="$first_frame_game" -v b="$first_frame_floor" 'BEGIN {printf "%.1f; %.1f", a / 1e6, b / 1e6}')" ""
 row "  ratio lumilap / floor with a menu bar" "$(ratio "$first_frame_game" "$first_frame_floor")" "≤ 1.25"

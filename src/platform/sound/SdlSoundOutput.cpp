@@ -52,7 +52,8 @@ SDL_AudioSpec deviceSpecFor(const WavSound& sound) {
 }  // namespace
 
 // The audio subsystem as the server's thread sees it. Only that thread
-// touches it, one call at a time.
+// touches it, one call at a time, but for the library itself: the game's
+// thread sets that at the first cue, before any call that reads it.
 struct SdlSoundOutput::Server {
     const SdlFunctions* sdl = nullptr;
     bool initialised = false;
@@ -119,7 +120,7 @@ SdlSoundOutput::SdlSoundOutput(SdlLibrary& library, std::chrono::milliseconds lo
 }
 
 SdlSoundOutput::~SdlSoundOutput() {
-    if (!sdl_)
+    if (!server_->sdl)
         return;  // no cue ever reached the server
     const SDL_AudioDeviceID device = std::exchange(device_, 0);
     serverThread_.run(onServer(server_,
@@ -206,26 +207,25 @@ void SdlSoundOutput::play() {
 }
 
 void SdlSoundOutput::prepare() {
-    if (!sdl_ && !sdlMissing_)
+    if (!server_->sdl)
         serverThread_.post([&library = library_] { library.functions(); }, {});
 }
 
 const SdlFunctions* SdlSoundOutput::loadedLibrary() {
-    if (sdl_ || sdlMissing_)
-        return sdl_;
     // Normally loaded by then, since prepare(). A cue that comes first waits
     // for that load to end, or loads the library itself: loading is the
     // machine's own work and ends, unlike a call to a server, and a cue
-    // failed for a slow disk would tell the player that sound is off.
-    sdl_ = library_.functions();
-    sdlMissing_ = !sdl_;
-    // For the server's thread, before any call is handed to it.
-    server_->sdl = sdl_;
-    return sdl_;
+    // failed for a slow disk would tell the player that sound is off. A
+    // library that is missing is not looked for again (SdlLibrary).
+    // Set here, on the game's thread, before any call that reads it is
+    // handed to the server's thread.
+    if (!server_->sdl)
+        server_->sdl = library_.functions();
+    return server_->sdl;
 }
 
 const SdlFunctions& SdlSoundOutput::sdl() const {
-    return *sdl_;
+    return *server_->sdl;
 }
 
 void SdlSoundOutput::closeDevice() {

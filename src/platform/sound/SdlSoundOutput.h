@@ -78,8 +78,6 @@ private:
     QTimer silenceTimer_;  // runs from a cue's start until its device closes
     std::shared_ptr<Server> server_;
     WorkerThread serverThread_;
-    const SdlFunctions* sdl_ = nullptr;  // the GUI thread's copy, once loaded
-    bool sdlMissing_ = false;
     unsigned device_ = 0;  // SDL_AudioDeviceID; 0 while none is open
     WavSound sound_;
     QList<DecodedCue> cues_;  // the last few cue files, newest first
