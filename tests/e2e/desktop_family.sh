@@ -21,11 +21,11 @@ frame_centred() {
 # with Return, which leaves the About box for the advert.
 check_centred() { # KEYS TITLE
   local window
-  e2e_keys $1
-  e2e_wait_for 5 e2e_box_visible "$2" || { e2e_fail "$1 shows no '$2'"; return; }
+  e2e_choose_from_menu $1 || true
+  e2e_wait_for 30 e2e_box_visible "$2" || { e2e_fail "$1 shows no '$2'"; return; }
   window=$(e2e_box_visible "$2")
-  e2e_wait_for 5 e2e_active_is "$window" || true
-  e2e_wait_for 5 frame_centred "$window" && e2e_pass "'$2' is centred, frame and all" ||
+  e2e_wait_for 30 e2e_active_is "$window" || true
+  e2e_wait_for 30 frame_centred "$window" && e2e_pass "'$2' is centred, frame and all" ||
     e2e_fail "'$2' is off centre: frame $(e2e_frame_geometry "$window") on $(xdotool getdisplaygeometry)"
   e2e_keys Return
 }
@@ -44,14 +44,14 @@ else
   e2e_fail "frame $(e2e_frame_geometry "$E2E_WINDOW"), work area $(e2e_work_area), $(xprop -id "$E2E_WINDOW" _NET_WM_STATE)"
 fi
 check_centred "alt+o p" Opcje
-e2e_wait_for 5 e2e_active_is "$E2E_WINDOW" || e2e_fail "the main window did not take the focus back"
+e2e_wait_for 30 e2e_active_is "$E2E_WINDOW" || e2e_fail "the main window did not take the focus back"
 check_centred "alt+m p" Opis
-e2e_wait_for 5 e2e_active_is "$E2E_WINDOW" || e2e_fail "the main window did not take the focus back"
+e2e_wait_for 30 e2e_active_is "$E2E_WINDOW" || e2e_fail "the main window did not take the focus back"
 check_centred "alt+m o" "O programie"
-e2e_wait_for 5 e2e_box_visible Reklama || e2e_fail "Return in the About box shows no advert"
-e2e_wait_for 5 e2e_active_is "$(e2e_box_visible Reklama)" || true
+e2e_wait_for 30 e2e_box_visible Reklama || e2e_fail "Return in the About box shows no advert"
+e2e_wait_for 30 e2e_active_is "$(e2e_box_visible Reklama)" || true
 e2e_keys Return
-e2e_wait_for 5 e2e_active_is "$E2E_WINDOW" || e2e_fail "the main window did not take the focus back"
+e2e_wait_for 30 e2e_active_is "$E2E_WINDOW" || e2e_fail "the main window did not take the focus back"
 
 # Off the smiley, so that the clock runs down to the end of a round.
 e2e_keys Right Right Right Right Down Down

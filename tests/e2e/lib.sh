@@ -43,6 +43,11 @@ e2e_close_game() {
 
 e2e_cleanup() {
   local pid status=$?
+  # A test stopped by a failing command keeps what it saw, as a failed check does.
+  if ((status != 0 && status != 77)) && [[ -z ${E2E_KEPT:-} ]]; then
+    if [[ -n ${DISPLAY:-} ]]; then e2e_shot "$E2E_TMP/at-exit.png" 2>/dev/null || true; fi
+    e2e_keep
+  fi
   if [[ -n ${E2E_GAME_PID:-} && -n ${E2E_WINDOW:-} && -n ${DISPLAY:-} ]]; then
     e2e_close_game || true
   fi
@@ -75,10 +80,14 @@ e2e_check() {
   shift
   if "$@"; then e2e_pass "$what"; else e2e_fail "$what"; fi
 }
+e2e_keep() {
+  echo "Screenshots and logs kept in ${E2E_KEEP:=/tmp/lumilap-e2e-failed.$$}"
+  cp -r "$E2E_TMP" "$E2E_KEEP"
+  E2E_KEPT=1
+}
 e2e_finish() {
   if [[ $E2E_FAILED -ne 0 ]]; then
-    echo "Screenshots and logs kept in ${E2E_KEEP:=/tmp/lumilap-e2e-failed.$$}"
-    cp -r "$E2E_TMP" "$E2E_KEEP"
+    e2e_keep
     exit 1
   fi
   echo "all checks passed"

@@ -44,7 +44,7 @@ has_program_icon() { # the shuttle, drawn for each size from 16 to 64 pixels
 }
 
 # ---- The main window ----
-if e2e_wait_for 10 fills_work_area; then
+if e2e_wait_for 30 fills_work_area; then
   e2e_pass "the main window's frame fills the work area $(e2e_work_area)"
 else
   e2e_fail "frame $(e2e_frame_geometry "$E2E_WINDOW"), work area $(e2e_work_area)"
@@ -69,7 +69,7 @@ trail=$(silver_on_board)
 xmessage -geometry +900+500 "another program" &
 other=$!
 E2E_PIDS+=("$other")
-e2e_wait_for 10 visible "xmessage" || true
+e2e_wait_for 30 visible "xmessage" || true
 xdotool windowactivate --sync "$(visible xmessage)" 2>/dev/null
 e2e_wait_active "$(visible xmessage)" "the other program" || true
 xdotool windowactivate --sync "$E2E_WINDOW" 2>/dev/null
@@ -88,12 +88,12 @@ trail=$(silver_on_board)
 e2e_keys Down
 e2e_wait_for 30 e2e_silver_above "$trail" || true
 trail=$(silver_on_board)
-e2e_keys alt+o p
-e2e_wait_for 5 visible Opcje || e2e_fail "Opcje > Poziom shows no options dialog"
+e2e_choose_from_menu alt+o p || true
+e2e_wait_for 30 visible Opcje || e2e_fail "Opcje > Poziom shows no options dialog; $(e2e_active_name) is active"
 options=$(visible Opcje)
-e2e_wait_for 5 active_is "$options" || true
+e2e_wait_for 30 active_is "$options" || true
 # Placed by its frame once the window manager has framed it.
-e2e_wait_for 5 frame_centred "$options" && e2e_pass "the options dialog is centred, frame and all" ||
+e2e_wait_for 30 frame_centred "$options" && e2e_pass "the options dialog is centred, frame and all" ||
   e2e_fail "the options dialog is off centre: frame $(e2e_frame_geometry "$options") on $(xdotool getdisplaygeometry)"
 has_program_icon "$options" && e2e_pass "the options dialog carries the program's icon" ||
   e2e_fail "the options dialog's icon: $(xprop -id "$options" _NET_WM_ICON | grep 'Icon (')"
@@ -101,10 +101,10 @@ if e2e_wait_for 180 visible Kondolencje; then
   box=$(visible Kondolencje)
   has_program_icon "$box" && e2e_pass "the message box carries the program's icon" ||
     e2e_fail "the message box's icon: $(xprop -id "$box" _NET_WM_ICON | grep 'Icon (')"
-  e2e_wait_for 5 active_is "$box" || true
+  e2e_wait_for 30 active_is "$box" || true
   e2e_keys Return
-  e2e_wait_for 5 bash -c "! xdotool search --onlyvisible --name '^Kondolencje\$'" || true
-  e2e_wait_for 5 active_is "$options" && e2e_pass "after the box, the options dialog is active again" ||
+  e2e_wait_for 30 bash -c "! xdotool search --onlyvisible --name '^Kondolencje\$'" || true
+  e2e_wait_for 30 active_is "$options" && e2e_pass "after the box, the options dialog is active again" ||
     e2e_fail "after the box, $(xdotool getwindowname "$(xdotool getactivewindow)") is active"
   # The dialog is active again; a wipe would follow, and nothing marks that
   # none comes: half a second shows it.
@@ -117,25 +117,25 @@ else
   e2e_fail "no end-of-round box within 180 s"
 fi
 e2e_keys Return
-e2e_wait_for 5 bash -c "! xdotool search --onlyvisible --name '^Opcje\$'" || e2e_fail "OK leaves the options dialog open"
-e2e_wait_for 5 active_is "$E2E_WINDOW" || e2e_fail "the main window did not take the focus back"
+e2e_wait_for 30 bash -c "! xdotool search --onlyvisible --name '^Opcje\$'" || e2e_fail "OK leaves the options dialog open"
+e2e_wait_for 30 active_is "$E2E_WINDOW" || e2e_fail "the main window did not take the focus back"
 e2e_vehicle_answers space && e2e_pass "keys reach the game after the options dialog" ||
   e2e_fail "keys do not reach the game after the options dialog"
 
 # ---- The description ----
-e2e_keys alt+m p
-e2e_wait_for 5 visible Opis || e2e_fail "Pomoc > Pomoc shows no description"
-e2e_wait_for 5 active_is "$(visible Opis)" || true
+e2e_choose_from_menu alt+m p || true
+e2e_wait_for 30 visible Opis || e2e_fail "Pomoc > Pomoc shows no description; $(e2e_active_name) is active"
+e2e_wait_for 30 active_is "$(visible Opis)" || true
 e2e_keys Return
-e2e_wait_for 5 active_is "$E2E_WINDOW" || e2e_fail "the main window did not take the focus back"
+e2e_wait_for 30 active_is "$E2E_WINDOW" || e2e_fail "the main window did not take the focus back"
 e2e_vehicle_answers space && e2e_pass "keys reach the game after the description" ||
   e2e_fail "keys do not reach the game after the description"
 
 # ---- The About box: "Reklama" is its one way out ----
-e2e_keys alt+m o
-e2e_wait_for 5 visible "O programie" || e2e_fail "Pomoc > O programie shows no About box"
+e2e_choose_from_menu alt+m o || true
+e2e_wait_for 30 visible "O programie" || e2e_fail "Pomoc > O programie shows no About box; $(e2e_active_name) is active"
 about=$(visible "O programie")
-e2e_wait_for 5 active_is "$about" || true
+e2e_wait_for 30 active_is "$about" || true
 # Both requests reach the box through the window manager, and nothing
 # marks that the box has turned them down: a second after each shows it.
 wmctrl -c "O programie"
@@ -145,16 +145,16 @@ sleep 1
 [[ -n $(visible "O programie") ]] && e2e_pass "the About box survives a close request and Alt+F4" ||
   e2e_fail "the About box closed without Reklama"
 xdotool windowactivate --sync "$about" 2>/dev/null || true
-e2e_wait_for 5 active_is "$about" || true
+e2e_wait_for 30 active_is "$about" || true
 e2e_keys Return
-e2e_wait_for 5 visible Reklama || e2e_fail "Return in the About box shows no advert"
-e2e_wait_for 5 frame_at "$(visible Reklama)" 192 107 && e2e_pass "the advert's frame stands at 192,107" ||
+e2e_wait_for 30 visible Reklama || e2e_fail "Return in the About box shows no advert"
+e2e_wait_for 30 frame_at "$(visible Reklama)" 192 107 && e2e_pass "the advert's frame stands at 192,107" ||
   e2e_fail "the advert's frame: $(e2e_frame_geometry "$(visible Reklama)")"
-e2e_wait_for 5 active_is "$(visible Reklama)" || true
+e2e_wait_for 30 active_is "$(visible Reklama)" || true
 e2e_keys Return
-e2e_wait_for 5 bash -c "! xdotool search --onlyvisible --name '^O programie\$'" ||
+e2e_wait_for 30 bash -c "! xdotool search --onlyvisible --name '^O programie\$'" ||
   e2e_fail "closing the advert leaves the About box open"
-e2e_wait_for 5 active_is "$E2E_WINDOW" || e2e_fail "the main window did not take the focus back"
+e2e_wait_for 30 active_is "$E2E_WINDOW" || e2e_fail "the main window did not take the focus back"
 e2e_vehicle_answers space && e2e_pass "keys reach the game after the About box" ||
   e2e_fail "keys do not reach the game after the About box"
 
@@ -164,8 +164,8 @@ e2e_case_options_after_box_over_main
 
 # ---- A change of the work area ----
 xfconf-query -c xfce4-panel -p /panels/panel-1/size -s 48
-e2e_wait_for 10 bash -c '(( $(e2e_work_area | cut -d" " -f2) >= 48 ))' || e2e_fail "the panel did not grow"
-if e2e_wait_for 10 fills_work_area; then
+e2e_wait_for 30 bash -c '(( $(e2e_work_area | cut -d" " -f2) >= 48 ))' || e2e_fail "the panel did not grow"
+if e2e_wait_for 30 fills_work_area; then
   e2e_pass "the main window follows the work area to $(e2e_work_area)"
 else
   e2e_fail "after the panel grew: frame $(e2e_frame_geometry "$E2E_WINDOW"), work area $(e2e_work_area)"

@@ -20,13 +20,13 @@ expect_gone() { # TITLE WHAT
   fi
 }
 
-e2e_keys alt+m p
+e2e_choose_from_menu alt+m p || true
 expect_window Opis "Pomoc > Pomoc shows the description"
 e2e_keys Return
 expect_gone Opis "Return presses the description's OK"
 
 e2e_wait_for 30 bash -c "[[ \$(xdotool getactivewindow) == $E2E_WINDOW ]]"
-e2e_keys alt+m o
+e2e_choose_from_menu alt+m o || true
 expect_window "O programie" "Pomoc > O programie shows the About box"
 e2e_wait_for 30 active_is "O programie" || e2e_fail "the About box did not take the focus"
 e2e_keys Return

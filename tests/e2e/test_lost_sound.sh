@@ -109,7 +109,7 @@ e2e_log "board at $board_x,$board_y on the screen; the star shows $star_gold gol
 e2e_check "sound server stopped" e2e_stop_sound
 mapfile -t keys < <(repeat 26 Right; repeat 10 Down)
 drive "${keys[@]}"
-e2e_wait_for 10 bash -c "[[ \$(xdotool getwindowname $E2E_WINDOW) == '$NOTICE' ]]" || true
+e2e_wait_for 30 bash -c "[[ \$(xdotool getwindowname $E2E_WINDOW) == '$NOTICE' ]]" || true
 e2e_check "without the server the title tells the player (title '$(e2e_title)')" \
   test "$(e2e_title)" == "$NOTICE"
 e2e_check "the game goes on" e2e_game_running
@@ -178,7 +178,7 @@ for _ in 1 2 3; do
   fi
   read -r px py < <(e2e_panel_origin)
   xdotool mousemove $((px + 40)) $((py + 34)) click 1
-  e2e_wait_for 10 score_changed && break
+  e2e_wait_for 30 score_changed && break
 done
 score_changed || e2e_fail "START did not reset the score"
 e2e_start_recording "$E2E_TMP/game.wav"

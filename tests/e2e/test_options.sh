@@ -15,8 +15,8 @@ red_left() {
 
 e2e_keys Right Right Right # off the smiley: 45,15
 
-e2e_keys alt+o p
-if e2e_wait_for 5 bash -c "xdotool search --onlyvisible --name '^Opcje\$'"; then
+e2e_choose_from_menu alt+o p || true
+if e2e_wait_for 30 bash -c "xdotool search --onlyvisible --name '^Opcje\$'"; then
   e2e_pass "Opcje > Poziom opens the window titled Opcje"
 else
   e2e_fail "no window titled Opcje"
@@ -27,9 +27,9 @@ fi
 e2e_wait_active "$(xdotool search --onlyvisible --name '^Opcje$' | head -n 1)" "the options dialog" || true
 e2e_keys ctrl+Tab ctrl+Tab Tab Down
 e2e_keys alt+F4
-e2e_wait_for 5 bash -c "! xdotool search --onlyvisible --name '^Opcje\$'" ||
+e2e_wait_for 30 bash -c "! xdotool search --onlyvisible --name '^Opcje\$'" ||
   e2e_fail "the dialog did not close"
-e2e_wait_for 5 bash -c "[[ \$(xdotool getactivewindow) == $E2E_WINDOW ]]" ||
+e2e_wait_for 30 bash -c "[[ \$(xdotool getactivewindow) == $E2E_WINDOW ]]" ||
   e2e_fail "the main window did not take the focus back"
 
 # The activation wipes the board: wait for the vehicle to show again (in

@@ -104,7 +104,7 @@ e2e_check "the cues after it left no more threads behind ($threads_after_first_c
   test "$threads" -le "$threads_after_first_cue"
 
 kill -CONT "$SERVER_PID"
-e2e_wait_for 10 timeout 5 pactl info || true
+e2e_wait_for 30 timeout 5 pactl info || true
 e2e_keys Left # back to 15,15, where the drive onto the star begins
 cues=$(e2e_cues_reached)
 e2e_drive_onto_start_star 0

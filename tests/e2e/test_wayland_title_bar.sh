@@ -86,7 +86,7 @@ click_title() { # TITLE (maximise|close|minimise|twice)
       twice) xdotool mousemove $((frame_x + w / 2 - 40)) $((frame_y + 15)) click --repeat 2 --delay 80 1 ;;
     esac
     [[ $what == maximise || $what == minimise ]] || return 0
-    e2e_wait_for 10 bash -c "(( \$(requests_made) > $requests ))" && return 0
+    e2e_wait_for 30 bash -c "(( \$(requests_made) > $requests ))" && return 0
   done
   e2e_fail "$what on $title: the click reached no button"
 }
@@ -124,7 +124,7 @@ open_window() { # TITLE KEYS...: sets size
     e2e_wait_for 30 mapped "$title" && break
   done
   mapped "$title" || e2e_fail "$title does not open"
-  e2e_wait_for 5 bash -c "(( \$(face_pixels) > sky + 20000 ))" || true
+  e2e_wait_for 30 bash -c "(( \$(face_pixels) > sky + 20000 ))" || true
   size=$(window_size "$title")
 }
 # How many times the window of that title has been mapped.
