@@ -13,14 +13,6 @@ e2e_silver_on_board() {
   python3 "$E2E_DIR/shot.py" count "$shot" 192 192 192 "$ox" $((oy + 20)) $((ox + 200)) $((oy + 100))
 }
 
-# The left edge of the red vehicle on the screen, or "none".
-e2e_vehicle_left() {
-  local shot=$E2E_TMP/vehicle.png
-  e2e_shot "$shot"
-  e2e_bbox "$shot" 255 0 0 | cut -d' ' -f1
-}
-
-e2e_vehicle_left_is_not() { [[ $(e2e_vehicle_left) != "$1" ]]; }
 e2e_silver_at_most() { (($(e2e_silver_on_board) <= $1)); }
 e2e_silver_above() { (($(e2e_silver_on_board) > $1)); }
 

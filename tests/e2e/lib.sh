@@ -270,6 +270,10 @@ e2e_sound_environment() {
   export PULSE_SERVER=unix:$XDG_RUNTIME_DIR/pulse/native
   echo "autospawn = no" >"$E2E_TMP/client.conf"
   export PULSE_CLIENTCONFIG=$E2E_TMP/client.conf
+  # The game waits for the server as long as a busy machine needs, not its
+  # usual 400 ms: only the tests of that bound unset this (a slow answer
+  # would fail a cue with the title's notice, as a missing file does).
+  export LUMILAP_SOUND_SERVER_WAIT_MS=120000
   # SDL chooses its driver as in the game (falling back to ALSA while the
   # server is down); only where the machine has a sound card of its own,
   # which could stand in for our server, is SDL kept to PulseAudio.
@@ -382,6 +386,14 @@ e2e_vehicle_answers() {
   return 1
 }
 e2e_vehicle_shows() { e2e_shot "$1" && [[ $(e2e_bbox "$1" 255 0 0) != none ]]; }
+
+# The left edge of the red vehicle on the screen, or "none".
+e2e_vehicle_left() {
+  local shot=$E2E_TMP/vehicle.png
+  e2e_shot "$shot"
+  e2e_bbox "$shot" 255 0 0 | cut -d' ' -f1
+}
+e2e_vehicle_left_is_not() { [[ $(e2e_vehicle_left) != "$1" ]]; }
 
 # The most gold pixels where the star stands at start (330,125 on the board,
 # which begins just below the menu bar) over one blink of the star: its

@@ -20,11 +20,12 @@ take_star_in() {
 
 # 1. All three sounds present: the title stays.
 take_star_in "$(e2e_game_copy)"
-# The star's cue was asked for in the step that moved the star, where a
-# missing file would have set the title; a notice from the sound server's
-# side would follow within the 400 ms the game waits for it, and nothing
-# marks its absence: half a second more shows that none comes.
-sleep 0.5
+# The star's cue was asked for in the step that moved the star, and the game
+# reads the next key once the server has answered it: the vehicle's step
+# back shows that a notice would stand in the title by then.
+left=$(e2e_vehicle_left)
+e2e_keys Left
+e2e_wait_for 30 e2e_vehicle_left_is_not "$left" || e2e_fail "the vehicle did not step back"
 title=$(e2e_title)
 [[ $title == Lumilap ]] && e2e_pass "with the sounds present the title stays" ||
   e2e_fail "title with all sounds: $title"

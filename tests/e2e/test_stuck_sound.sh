@@ -62,6 +62,7 @@ ends_when_closed() {
 e2e_start_display
 e2e_start_sound
 SERVER_PID=${E2E_PIDS[-1]}
+unset LUMILAP_SOUND_SERVER_WAIT_MS # the game's own bound is what this tests
 game=$(e2e_game_copy)
 
 # ---- 1. a cue at 1 Hz ---------------------------------------------------------

@@ -228,6 +228,36 @@ private slots:
         expectPlaying(cueFile(1, 22050, 16).size() - 44);
     }
 
+    // The game's own output waits the usual bound, or as long as the
+    // environment says: a number of milliseconds above zero.
+    void theServerWaitCanBeSetFromTheEnvironment_data() {
+        QTest::addColumn<QByteArray>("setting");
+        QTest::addColumn<qint64>("waitMs");
+        const qint64 usual = SdlSoundOutput::serverWait.count();
+        QTest::newRow("unset") << QByteArray() << usual;
+        QTest::newRow("a minute") << QByteArrayLiteral("60000") << qint64(60000);
+        QTest::newRow("zero") << QByteArrayLiteral("0") << usual;
+        QTest::newRow("negative") << QByteArrayLiteral("-5") << usual;
+        QTest::newRow("no number") << QByteArrayLiteral("long") << usual;
+    }
+    void theServerWaitCanBeSetFromTheEnvironment() {
+        QFETCH(QByteArray, setting);
+        QFETCH(qint64, waitMs);
+        const char* name = "LUMILAP_SOUND_SERVER_WAIT_MS";
+        const QByteArray before = qgetenv(name);
+        const bool wasSet = qEnvironmentVariableIsSet(name);
+        if (setting.isNull())
+            qunsetenv(name);
+        else
+            qputenv(name, setting);
+        const auto wait = SdlSoundOutput::serverWaitFromEnvironment();
+        if (wasSet)
+            qputenv(name, before);
+        else
+            qunsetenv(name);
+        QCOMPARE(qint64(wait.count()), waitMs);
+    }
+
     // A frozen server costs the game the output's bound once: the cues after
     // it fail at once, and none reaches the server, until the stuck call
     // returns. Its late answer is let go, and the next cue connects afresh.

@@ -106,7 +106,14 @@ std::function<void()> onServer(const std::shared_ptr<SdlSoundOutput::Server>& se
 }
 }  // namespace
 
-SdlSoundOutput::SdlSoundOutput() : SdlSoundOutput(SdlLibrary::system()) {}
+SdlSoundOutput::SdlSoundOutput()
+    : SdlSoundOutput(SdlLibrary::system(), serverWaitFromEnvironment()) {}
+
+std::chrono::milliseconds SdlSoundOutput::serverWaitFromEnvironment() {
+    bool isNumber = false;
+    const int wait = qEnvironmentVariableIntValue("LUMILAP_SOUND_SERVER_WAIT_MS", &isNumber);
+    return isNumber && wait > 0 ? std::chrono::milliseconds(wait) : serverWait;
+}
 
 SdlSoundOutput::SdlSoundOutput(SdlLibrary& library, std::chrono::milliseconds longestWait,
                                std::chrono::milliseconds silence)

@@ -39,11 +39,15 @@ class SdlSoundOutput final : public SoundOutput {
 public:
     // The longest the game waits for the sound server at a cue.
     static constexpr std::chrono::milliseconds serverWait{400};
+    // serverWait, or the milliseconds in LUMILAP_SOUND_SERVER_WAIT_MS where
+    // that is set: the tests that are not about this bound wait as long as
+    // their server needs on a busy machine.
+    static std::chrono::milliseconds serverWaitFromEnvironment();
     // How long a device stays open after its cue has ended: cues in quick
     // succession (the smiley's, a run of stars) share one.
     static constexpr std::chrono::milliseconds silenceBeforeClose{5000};
 
-    SdlSoundOutput();  // through SdlLibrary::system(), waiting serverWait
+    SdlSoundOutput();  // through SdlLibrary::system(), waiting serverWaitFromEnvironment()
     explicit SdlSoundOutput(SdlLibrary& library, std::chrono::milliseconds longestWait = serverWait,
                             std::chrono::milliseconds silence = silenceBeforeClose);
     ~SdlSoundOutput() override;
