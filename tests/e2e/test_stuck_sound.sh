@@ -54,6 +54,11 @@ clock_differs() {
   clock_seen=$(e2e_clock_pixels)
   [[ $clock_seen != "$1" ]]
 }
+# The game's threads by name. The ones the game starts itself bear the
+# program's name; the toolkit's and the libraries' (D-Bus, X, SDL, PulseAudio)
+# name themselves, and some start whenever their library first needs them.
+thread_names() { cat /proc/"$E2E_GAME_PID"/task/*/comm 2>/dev/null | sort | uniq -c | tr -s ' \n' ' '; }
+own_threads() { cat /proc/"$E2E_GAME_PID"/task/*/comm 2>/dev/null | grep -c -x lumilap; }
 ends_when_closed() {
   e2e_close_game
   e2e_game_gone
@@ -91,7 +96,7 @@ kill -STOP "$SERVER_PID"
 e2e_start_game "$game"
 e2e_wait_for 30 title_is "$NOTICE" || true
 e2e_check "a cue the frozen server does not answer fails (title '$(e2e_title)')" title_is "$NOTICE"
-threads_after_first_cue=$(ls "/proc/$E2E_GAME_PID/task" | wc -l)
+own_after_first_cue=$(own_threads)
 # Between 25,15 and 25,25 the vehicle stays on the smiley, which keeps
 # asking for its cue, and partly beside its picture, so it shows.
 e2e_check "the window answers a key" answers_within_a_second Right 15 15
@@ -100,9 +105,8 @@ e2e_check "and the next" answers_within_a_second Down 25 15
 # vehicle stands on it and the clock is below 100.
 e2e_check "the clock ticks twice more" ticks 2
 e2e_check "and one more after more cues" answers_within_a_second Up 25 25
-threads=$(ls "/proc/$E2E_GAME_PID/task" | wc -l)
-e2e_check "the cues after it left no more threads behind ($threads_after_first_cue, then $threads)" \
-  test "$threads" -le "$threads_after_first_cue"
+e2e_check "the cues after it started no more threads ($own_after_first_cue, then $(own_threads) of the game's own; all: $(thread_names))" \
+  test "$(own_threads)" -le "$own_after_first_cue"
 
 kill -CONT "$SERVER_PID"
 e2e_wait_for 30 timeout 5 pactl info || true
