@@ -1,6 +1,7 @@
 #include "Fixture.h"
 
 #include "app/Lumilap.h"
+#include "platform/controls/AnimatedImage.h"
 #include "platform/controls/PaintBox.h"
 #include "windows/Unit1.h"
 
@@ -38,6 +39,11 @@ QImage WindowSet::board() const {
 
 QColor WindowSet::boardPixel(int x, int y) const {
     return board().pixelColor(x, y);
+}
+
+void WindowSet::stopAnimations() const {
+    Form1->AnimatedImage1->setActive(false);
+    Form1->AnimatedImageGold->setActive(false);
 }
 
 void WindowSet::writeGameFile(const QString& name, const QByteArray& bytes) const {

@@ -27,6 +27,9 @@ public:
     // What the board shows now: background, star, smiley and the vehicle.
     QImage board() const;
     QColor boardPixel(int x, int y) const;
+    // Stops the star's blink and the smiley's faces, for a test that compares
+    // the whole board at two moments: a frame could change between them.
+    void stopAnimations() const;
     // Puts a file into the game folder.
     void writeGameFile(const QString& name, const QByteArray& bytes) const;
     QString gameDir() const;

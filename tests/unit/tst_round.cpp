@@ -408,6 +408,7 @@ void RoundTest::boxGivesTheFocusBackToTheWindowItTookItFrom() {
     }
     QVERIFY(WindowSet::becomesActive(active));
     // A trail on the board, clear of the smiley; the round is lost at the tick.
+    windows.stopAnimations();
     Form1->AnimatedImage1->move(400, 300);
     for (int i = 0; i < 3; ++i)
         Form1->FormKeyDown(Vk::Down);
@@ -451,6 +452,7 @@ void RoundTest::playersInputEndsTheBoxsHoldOnTheFocus() {
     QVERIFY(windows.showMain());
     Form1->Pomoc2Click();
     QVERIFY(WindowSet::becomesActive(OpisForm));
+    windows.stopAnimations();
     Form1->AnimatedImage1->move(400, 300);
     Form1->FormKeyDown(Vk::Down);
     const QImage trail = windows.board();
