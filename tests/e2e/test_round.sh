@@ -32,18 +32,19 @@ e2e_log "clock pixels before START: $before, after the click: $full"
 ((full > before + 20)) && e2e_pass "START by mouse fills the clock" ||
   e2e_fail "START by mouse: $before -> $full"
 
-# A tick may fall between START and either screenshot: one unit of the
-# clock is some 15 pixels of the bar; the clock drains until it is three
-# units less, clear of that.
+# Ticks go on between START and the screenshots, as many as a busy machine
+# lets pass: one unit of the clock is some 15 pixels of the bar. The clock
+# drains until it is three units less; START then raises it by more than a
+# unit, which only START (or the smiley, left behind above) does.
 tick=20
 e2e_wait_for 60 clock_below $((full - 3 * tick)) || true
 drained=$(e2e_clock_pixels)
 xdotool mousemove $((px + 600)) $((py - 200))
 e2e_choose_from_menu alt+p s || true
-e2e_wait_for 30 clock_above $((full - tick - 1)) || true
+e2e_wait_for 30 clock_above $((drained + tick)) || true
 refilled=$(e2e_clock_pixels)
 e2e_log "clock pixels drained: $drained, after Plik > Start: $refilled"
-((drained < full - tick && refilled >= full - tick)) &&
+((drained < full - tick && refilled > drained + tick)) &&
   e2e_pass "Plik > Start by keys fills the clock" ||
   e2e_fail "Plik > Start: $drained -> $refilled (full $full)"
 e2e_game_running && e2e_pass "the game goes on" || e2e_fail "the game ended"
