@@ -57,8 +57,9 @@ clock_differs() {
 # The game's threads by name. The ones the game starts itself bear the
 # program's name; the toolkit's and the libraries' (D-Bus, X, SDL, PulseAudio)
 # name themselves, and some start whenever their library first needs them.
-thread_names() { cat /proc/"$E2E_GAME_PID"/task/*/comm 2>/dev/null | sort | uniq -c | tr -s ' \n' ' '; }
-own_threads() { cat /proc/"$E2E_GAME_PID"/task/*/comm 2>/dev/null | grep -c -x lumilap; }
+game_threads() { cat /proc/"$E2E_GAME_PID"/task/*/comm 2>/dev/null; }
+thread_names() { game_threads | sort | uniq -c | tr -s ' \n' ' '; }
+own_threads() { game_threads | grep -c -x lumilap; }
 ends_when_closed() {
   e2e_close_game
   e2e_game_gone

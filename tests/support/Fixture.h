@@ -3,6 +3,7 @@
 #include "Doubles.h"
 #include "platform/Services.h"
 
+#include <QByteArray>
 #include <QColor>
 #include <QImage>
 #include <QTemporaryDir>
@@ -41,6 +42,30 @@ public:
 
 private:
     QTemporaryDir gameDir_;
+};
+
+// An environment variable set (or, given a null value, unset) for the
+// object's lifetime; what it was before comes back after.
+class EnvironmentSetting {
+public:
+    EnvironmentSetting(const char* name, const QByteArray& value)
+        : name_(name), before_(qgetenv(name)) {
+        set(value);
+    }
+    ~EnvironmentSetting() { set(before_); }
+    EnvironmentSetting(const EnvironmentSetting&) = delete;
+    EnvironmentSetting& operator=(const EnvironmentSetting&) = delete;
+
+private:
+    void set(const QByteArray& value) const {
+        if (value.isNull())
+            qunsetenv(name_);
+        else
+            qputenv(name_, value);
+    }
+
+    const char* name_;
+    QByteArray before_;  // null when it was unset
 };
 
 // A valid Windows bitmap of one colour.

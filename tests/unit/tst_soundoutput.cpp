@@ -380,15 +380,14 @@ private slots:
 
     void refusesSilentDriversThenRecovers() {
         QFETCH(QByteArray, driver);
-        const QByteArray previous = qgetenv("SDL_AUDIODRIVER");
         SdlSoundOutput output(SdlLibrary::system(), patientSoundWait);
-        qputenv("SDL_AUDIODRIVER", driver);
-        const bool opened = output.open(validPath_);
-        const bool stillInitialised = SDL_WasInit(SDL_INIT_AUDIO);
-        if (previous.isNull())
-            qunsetenv("SDL_AUDIODRIVER");
-        else
-            qputenv("SDL_AUDIODRIVER", previous);
+        bool opened = false;
+        bool stillInitialised = false;
+        {
+            const EnvironmentSetting silentDriver("SDL_AUDIODRIVER", driver);
+            opened = output.open(validPath_);
+            stillInitialised = SDL_WasInit(SDL_INIT_AUDIO);
+        }
         QVERIFY(!opened);
         QVERIFY(!stillInitialised);
         OPEN_OR_SKIP(output, validPath_);

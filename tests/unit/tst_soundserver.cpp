@@ -243,19 +243,8 @@ private slots:
     void theServerWaitCanBeSetFromTheEnvironment() {
         QFETCH(QByteArray, setting);
         QFETCH(qint64, waitMs);
-        const char* name = "LUMILAP_SOUND_SERVER_WAIT_MS";
-        const QByteArray before = qgetenv(name);
-        const bool wasSet = qEnvironmentVariableIsSet(name);
-        if (setting.isNull())
-            qunsetenv(name);
-        else
-            qputenv(name, setting);
-        const auto wait = SdlSoundOutput::serverWaitFromEnvironment();
-        if (wasSet)
-            qputenv(name, before);
-        else
-            qunsetenv(name);
-        QCOMPARE(qint64(wait.count()), waitMs);
+        const EnvironmentSetting set("LUMILAP_SOUND_SERVER_WAIT_MS", setting);
+        QCOMPARE(qint64(SdlSoundOutput::serverWaitFromEnvironment().count()), waitMs);
     }
 
     // A frozen server costs the game the output's bound once: the cues after
