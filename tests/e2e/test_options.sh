@@ -14,6 +14,9 @@ red_left() {
 }
 
 e2e_keys Right Right Right # off the smiley: 45,15
+# START: the smiley's first lifts leave the clock some seconds, after which
+# the round's box would take the keys meant below; a full clock lasts 72 s.
+e2e_choose_from_menu alt+p s || true
 
 e2e_choose_from_menu alt+o p || true
 if e2e_wait_for 30 bash -c "xdotool search --onlyvisible --name '^Opcje\$'"; then
@@ -33,7 +36,8 @@ e2e_wait_for 30 bash -c "[[ \$(xdotool getactivewindow) == $E2E_WINDOW ]]" ||
   e2e_fail "the main window did not take the focus back"
 
 # The activation wipes the board: wait for the vehicle to show again (in
-# place: any key but an arrow), then step once.
+# place: any key but an arrow; a round's box, should a very slow machine
+# have run the clock down by now, takes it for its OK), then step once.
 e2e_vehicle_answers space || e2e_fail "the vehicle does not show after the dialog"
 before=$(red_left)
 red_left_moved() { after=$(red_left) && [[ $after != "$before" ]]; }
@@ -41,5 +45,6 @@ e2e_keys Right
 e2e_wait_for 30 red_left_moved || true
 e2e_log "vehicle's left edge on screen: $before, then $after"
 ((after - before == 15)) && e2e_pass "Turbo: one step is 15 pixels" ||
-  e2e_fail "a step after Turbo moved $((after - before)) pixels"
+  e2e_fail "a step after Turbo moved $((after - before)) pixels, with" \
+    "\"$(xdotool getactivewindow getwindowname 2>&1)\" active"
 e2e_finish
