@@ -22,6 +22,9 @@ five_steps_shown() {
   [[ $red != none ]] && (($(cut -d' ' -f1 <<<"$red") - ox == 66))
 }
 
+# START first: the smiley's first lifts leave the clock some seconds, after
+# which the round's box would take the keys below; a full clock lasts 72 s.
+e2e_choose_from_menu alt+p s || true
 # Five steps to the right, clear of the smiley that starts on the vehicle.
 e2e_keys Right Right Right Right Right
 e2e_wait_for 30 five_steps_shown || true
