@@ -485,6 +485,22 @@ e2e_start_weston_or_skip() {
 e2e_wayland_keyboard_on() { # LOG WHO
   [[ $(python3 "$E2E_DIR/wayland_windows.py" keyboard "$1") == "$2" ]]
 }
+# Moves the pointer to X Y, which must be on the game's main window, and
+# waits until weston has seen it there (the pointer's entering in the log).
+# A pointer weston has not seen move stands at its 0,0, where a click starts
+# the panel's terminal, and a move to where the pointer stands already tells
+# weston nothing: the moves are made again until it has.
+e2e_wayland_pointer_to_main() { # LOG X Y
+  local _
+  for _ in 1 2 3; do
+    xdotool mousemove $(($2 - 1)) "$3" mousemove "$2" "$3"
+    e2e_wait_for 10 e2e_wayland_pointer_on "$1" main && return 0
+  done
+  e2e_fail "weston does not put the pointer on the main window: it is on" \
+    "$(python3 "$E2E_DIR/wayland_windows.py" pointer "$1")"
+  return 1
+}
+e2e_wayland_pointer_on() { [[ $(python3 "$E2E_DIR/wayland_windows.py" pointer "$1") == "$2" ]]; }
 # A menu's access key, then its item's. The access key is held until the
 # game has asked for the menu's popup: Qt asks with the serial of the last
 # key event it has read, and weston refuses a popup asked for with a key's
@@ -500,7 +516,7 @@ e2e_wayland_menu() { # LOG ACCESS-KEY ITEM-KEY
   e2e_keys "$3"
 }
 e2e_wayland_count() { grep -c -E -- "$2" "$1" || true; } # LOG REGEX: lines that match
-export -f e2e_wayland_keyboard_on e2e_wayland_menu e2e_wayland_count
+export -f e2e_wayland_keyboard_on e2e_wayland_pointer_on e2e_wayland_menu e2e_wayland_count
 
 # Starts weston, the reference Wayland compositor, as a window of the X
 # server started before (its X11 backend, so that xdotool's input reaches

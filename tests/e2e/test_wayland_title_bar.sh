@@ -39,11 +39,10 @@ E2E_PIDS+=("$E2E_GAME_PID")
 xdotool mousemove $((width / 2)) $((height / 2)) # keyboard focus follows the pointer into weston
 # Shown once weston has given the main window the output's width.
 e2e_wait_for 30 grep -q "xdg_toplevel@[0-9]*\.configure($width," "$log" || e2e_fail "the game does not show"
-# Moved for weston to see the pointer move (it starts at weston's 0,0, on
-# the panel's terminal launcher), then clicked.
-xdotool mousemove $((width / 2 - 1)) $((height / 2)) mousemove $((width / 2)) $((height / 2)) click 1
-sleep 0.5
-e2e_keys alt+p s # START: the round's clock runs out into "Kondolencje"
+e2e_wayland_pointer_to_main "$log" $((width / 2)) $((height / 2)) || true
+xdotool click 1
+e2e_wait_for 30 e2e_wayland_keyboard_on "$log" main || true
+e2e_wayland_menu "$log" alt+p s # START: the round's clock runs out into "Kondolencje"
 sky=$(face_pixels) # stars of that grey
 export sky
 
@@ -64,8 +63,23 @@ locate() { # TITLE
 # takes the keyboard.
 focus_game() {
   local x=$((frame_x > width / 2 ? 100 : width - 100))
-  xdotool mousemove "$x" $((height / 2)) click 1
+  e2e_wayland_pointer_to_main "$log" "$x" $((height / 2)) || true
+  xdotool click 1
   sleep 0.3
+}
+# START from the main window's menu, once weston has given the game the
+# keyboard for a click on the board (keys typed before that go to the window
+# that had it). Only with no other window of the game open: weston keeps the
+# keyboard on the About box, a child of the main window, through such clicks.
+start_round() {
+  local _
+  for _ in 1 2 3; do
+    focus_game
+    e2e_wait_for 30 e2e_wayland_keyboard_on "$log" main && break
+  done
+  e2e_wayland_keyboard_on "$log" main ||
+    e2e_fail "a click on the board leaves the keyboard on $(python3 "$E2E_DIR/wayland_windows.py" keyboard "$log")"
+  e2e_wayland_menu "$log" alt+p s
 }
 # Qt's title bar: 30 pixels high, its buttons 18 wide with their centres
 # 17 (close), 40 (maximise) and 63 (minimise) pixels left of the frame's right.
@@ -159,8 +173,7 @@ close_window Kondolencje
 # Each dialog from a full clock: no round ends under them.
 for dialog in "Opcje alt+o p" "Opis alt+m p"; do
   read -r title keys <<<"$dialog"
-  focus_game
-  e2e_keys alt+p s
+  start_round
   # shellcheck disable=SC2086
   open_window "$title" $keys
   click_title "$title" maximise
@@ -173,8 +186,7 @@ done
 
 about="O programie"
 # Each part on the About box from a full clock, as above.
-focus_game
-e2e_keys alt+p s
+start_round
 open_window "$about" alt+m o
 # The advert: minimised, it comes straight back over the About box; its OK
 # closes it and the About box.
@@ -194,24 +206,20 @@ else
   e2e_fail "the advert's OK: advert $(window_size Reklama), About box $(window_size "$about")"
 fi
 
-focus_game
-e2e_keys alt+p s
-open_window "$about" alt+m o
-for what in maximise twice close; do
-  click_title "$about" "$what"
-  expect_kept "$about" "$size" "$what on the About box"
-done
 # Minimised, it comes back: weston brings it back with the main window, and
-# "O programie" maps it afresh. From a full clock again: on a busy machine
-# the three steps above can take most of a round, and a round's box over the
+# "O programie" maps it afresh. Right after START: a round's box over the
 # board would be taken for the About box left on the screen.
-focus_game
-e2e_keys alt+p s
+start_round
+open_window "$about" alt+m o
 click_title "$about" minimise
 e2e_wait_for 30 bash -c "(( \$(face_pixels) < sky + 1000 ))" ||
   e2e_fail "the About box's minimise leaves it on the screen"
 focus_game
 e2e_keys alt+m o
 expect_kept "$about" "$size" "O programie after a minimise"
+for what in maximise twice close; do
+  click_title "$about" "$what"
+  expect_kept "$about" "$size" "$what on the About box"
+done
 if game_alive; then e2e_pass "the game runs on"; else game_ended "the About box's steps"; fi
 e2e_finish

@@ -7,6 +7,7 @@
   wayland_windows.py keyboard LOG     the title of the window that has the
                                       keyboard, "main" for the main window
                                       (whatever its title), "none" for none
+  wayland_windows.py pointer LOG      the same for the window under the pointer
   wayland_windows.py frame SHOT W H   "X Y": where a window of that outer size,
                                       frame in the face colour, stands over
                                       the main window (which fills the output)
@@ -46,20 +47,20 @@ def mapped_windows(log):
     return toplevels
 
 
-KEYBOARD = re.compile(r"wl_keyboard@\d+\.(enter|leave)\(\d+, (?:wl_surface@(\d+)|nil)")
+FOCUS = re.compile(r"wl_(keyboard|pointer)@\d+\.(enter|leave)\(\d+, (?:wl_surface@(\d+)|nil)")
 XDG_SURFACE = re.compile(r"get_xdg_surface\(new id xdg_surface@(\d+), wl_surface@(\d+)\)")
 
 
-def keyboard(log):
-    """Which window the compositor last gave the keyboard to."""
+def focus(log, device):
+    """Which window the compositor last gave the keyboard or the pointer to."""
     wl_surface_of, surface_of_toplevel, title_of = {}, {}, {}
     main = focused = None
     with open(log, errors="replace") as lines:
         for line in lines:
             if found := XDG_SURFACE.search(line):
                 wl_surface_of[found.group(1)] = found.group(2)
-            elif found := KEYBOARD.search(line):
-                focused = found.group(2) if found.group(1) == "enter" else None
+            elif (found := FOCUS.search(line)) and found.group(1) == device:
+                focused = found.group(3) if found.group(2) == "enter" else None
             elif found := REQUEST.search(line):
                 kind, ident, request, args = found.groups()
                 if request == "get_toplevel":
@@ -123,8 +124,8 @@ def frame(path, outer_width, outer_height):
 def main():
     if sys.argv[1] == "size":
         print(size(sys.argv[2], sys.argv[3]))
-    elif sys.argv[1] == "keyboard":
-        print(keyboard(sys.argv[2]))
+    elif sys.argv[1] in ("keyboard", "pointer"):
+        print(focus(sys.argv[2], sys.argv[1]))
     elif sys.argv[1] == "frame":
         print(frame(sys.argv[2], int(sys.argv[3]), int(sys.argv[4])))
 
