@@ -486,14 +486,17 @@ e2e_wayland_keyboard_on() { # LOG WHO
   [[ $(python3 "$E2E_DIR/wayland_windows.py" keyboard "$1") == "$2" ]]
 }
 # Moves the pointer to X Y, which must be on the game's main window, and
-# waits until weston has seen it there (the pointer's entering in the log).
-# A pointer weston has not seen move stands at its 0,0, where a click starts
-# the panel's terminal, and a move to where the pointer stands already tells
-# weston nothing: the moves are made again until it has.
+# waits until weston has seen it there (the pointer's entering in the log);
+# false, with a failure, if it has not: a click then would land elsewhere.
+# Weston's X11 backend moves its pointer by the X pointer's steps from where
+# it last saw it, and when it missed the X pointer's entering its window its
+# pointer stays at its 0,0 (where a click starts the panel's terminal) while
+# the X pointer stands elsewhere. Both meet at the top left corner, where
+# weston keeps its pointer: the move goes through it.
 e2e_wayland_pointer_to_main() { # LOG X Y
   local _
   for _ in 1 2 3; do
-    xdotool mousemove $(($2 - 1)) "$3" mousemove "$2" "$3"
+    xdotool mousemove 0 0 mousemove "$2" "$3"
     e2e_wait_for 10 e2e_wayland_pointer_on "$1" main && return 0
   done
   e2e_fail "weston does not put the pointer on the main window: it is on" \

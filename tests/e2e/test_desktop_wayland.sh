@@ -19,8 +19,7 @@ dialog_face() { face_pixels 0 100 "$width" $((height - 80)); }
 # The keyboard focus back on the main window, whatever weston did with it
 # when the last dialog closed: a click on the board does nothing else.
 focus_game() {
-  e2e_wayland_pointer_to_main "$log" $((width / 2)) $((height / 2)) || true
-  xdotool click 1
+  e2e_wayland_pointer_to_main "$log" $((width / 2)) $((height / 2)) && xdotool click 1
   e2e_wait_for 30 e2e_wayland_keyboard_on "$log" main || true
 }
 expect_dialog() { # WHAT OPEN-KEYS...: the keys show a dialog, Return closes it

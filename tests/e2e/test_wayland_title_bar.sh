@@ -39,8 +39,7 @@ E2E_PIDS+=("$E2E_GAME_PID")
 xdotool mousemove $((width / 2)) $((height / 2)) # keyboard focus follows the pointer into weston
 # Shown once weston has given the main window the output's width.
 e2e_wait_for 30 grep -q "xdg_toplevel@[0-9]*\.configure($width," "$log" || e2e_fail "the game does not show"
-e2e_wayland_pointer_to_main "$log" $((width / 2)) $((height / 2)) || true
-xdotool click 1
+e2e_wayland_pointer_to_main "$log" $((width / 2)) $((height / 2)) && xdotool click 1
 e2e_wait_for 30 e2e_wayland_keyboard_on "$log" main || true
 e2e_wayland_menu "$log" alt+p s # START: the round's clock runs out into "Kondolencje"
 sky=$(face_pixels) # stars of that grey
@@ -63,8 +62,7 @@ locate() { # TITLE
 # takes the keyboard.
 focus_game() {
   local x=$((frame_x > width / 2 ? 100 : width - 100))
-  e2e_wayland_pointer_to_main "$log" "$x" $((height / 2)) || true
-  xdotool click 1
+  e2e_wayland_pointer_to_main "$log" "$x" $((height / 2)) && xdotool click 1
   sleep 0.3
 }
 # START from the main window's menu, once weston has given the game the
