@@ -7,7 +7,19 @@ source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/box_focus.sh"
 
 e2e_start_display "$1"
+# What the window manager did with the game's windows, for a failure to show:
+# the top-level windows' map, reparent and configure notifies from the start.
+xev -root -event substructure >"$E2E_TMP/xev-root.log" 2>&1 &
+E2E_PIDS+=($!)
 e2e_start_game
+xev -id "$E2E_WINDOW" -event structure -event property >"$E2E_TMP/xev-window.log" 2>&1 &
+E2E_PIDS+=($!)
+# The notifies of the main window and its frame, one line each.
+window_notifies() {
+  cat "$E2E_TMP/xev-root.log" "$E2E_TMP/xev-window.log" | tr -s ' \n' ' ' |
+    sed "s/\([A-Za-z]* event, serial\)/\n\1/g" |
+    grep -E "^(ConfigureNotify|ReparentNotify|MapNotify)|_NET_FRAME_EXTENTS|_NET_WM_STATE" || true
+}
 
 # The window's frame is centred on the screen, give or take a pixel.
 frame_centred() {
@@ -42,6 +54,9 @@ if e2e_wait_for 30 fills_work_area_framed; then
   e2e_pass "the main window's frame fills the work area $(e2e_work_area)"
 else
   e2e_fail "frame $(e2e_frame_geometry "$E2E_WINDOW"), work area $(e2e_work_area), $(xprop -id "$E2E_WINDOW" _NET_WM_STATE)"
+  xprop -id "$E2E_WINDOW" _NET_FRAME_EXTENTS WM_NORMAL_HINTS
+  echo "Window $E2E_WINDOW, its notifies:"
+  window_notifies
 fi
 check_centred "alt+o p" Opcje
 e2e_wait_for 30 e2e_active_is "$E2E_WINDOW" || e2e_fail "the main window did not take the focus back"
