@@ -14,7 +14,8 @@ E2E_PIDS+=($!)
 e2e_start_game
 xev -id "$E2E_WINDOW" -event structure -event property >"$E2E_TMP/xev-window.log" 2>&1 &
 E2E_PIDS+=($!)
-# The notifies of the main window and its frame, one line each.
+# Those notifies, one line each: every top-level window's (the frames', the
+# menus') and the main window's own.
 window_notifies() {
   cat "$E2E_TMP/xev-root.log" "$E2E_TMP/xev-window.log" | tr -s ' \n' ' ' |
     sed "s/\([A-Za-z]* event, serial\)/\n\1/g" |
@@ -55,7 +56,7 @@ if e2e_wait_for 30 fills_work_area_framed; then
 else
   e2e_fail "frame $(e2e_frame_geometry "$E2E_WINDOW"), work area $(e2e_work_area), $(xprop -id "$E2E_WINDOW" _NET_WM_STATE)"
   xprop -id "$E2E_WINDOW" _NET_FRAME_EXTENTS WM_NORMAL_HINTS
-  echo "Window $E2E_WINDOW, its notifies:"
+  printf "The main window is 0x%x; the notifies:\n" "$E2E_WINDOW"
   window_notifies
 fi
 check_centred "alt+o p" Opcje
