@@ -409,24 +409,34 @@ e2e_start_star_brightest() {
   python3 "$E2E_DIR/shot.py" mostgold "${shots[@]}"
 }
 
-# Waits up to 15 s until the star has left its start place (fewer than a
-# quarter of the $1 gold pixels it showed there, over a whole blink); prints
-# the last count. The game may still be busy with the keys or the star's cue.
+# Waits up to 15 s until the star has been taken: it has left its start
+# place (fewer than a quarter of the $1 gold pixels it showed there, over a
+# whole blink), or the count of stars collected has changed since the drive
+# began (the next star is drawn anywhere, its old place too); prints the last
+# gold count. The game may still be busy with the keys or the star's cue.
 e2e_wait_star_left_start() {
   local left=0
-  e2e_wait_for 15 e2e_star_gold_below "$(($1 / 4))" && left=1
+  e2e_wait_for 15 e2e_star_taken "$(($1 / 4))" && left=1
   echo "$E2E_STAR_GOLD"
   ((left))
 }
-e2e_star_gold_below() {
+e2e_star_taken() {
   E2E_STAR_GOLD=$(e2e_start_star_brightest)
-  ((E2E_STAR_GOLD < $1))
+  ((E2E_STAR_GOLD < $1)) || ! cmp -s "$E2E_TMP/count-at-drive.ppm" <(e2e_count_shot)
+}
+# The count of stars collected (32 x 26 at 520,16 in the panel), as a
+# picture on standard output, to compare.
+e2e_count_shot() {
+  local px py
+  read -r px py < <(e2e_panel_origin)
+  e2e_shot ppm:- -crop 32x26+$((px + 520))+$((py + 16)) +repage -depth 8
 }
 
 # Drives the vehicle from its start at 15,15 onto the star's start place:
 # 31 steps right to 325, then 10 down to 115, inside the star's hit window.
 e2e_drive_onto_start_star() {
   local keys=() i
+  e2e_count_shot >"$E2E_TMP/count-at-drive.ppm"
   for ((i = 0; i < 31; i++)); do keys+=(Right); done
   for ((i = 0; i < 10; i++)); do keys+=(Down); done
   xdotool key --delay 25 "${keys[@]}"
