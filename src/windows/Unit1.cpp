@@ -24,6 +24,8 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <cstdio>
+
 int PozX = 0;
 int PozY = 0;
 quint16 Promien = 0;
@@ -306,10 +308,18 @@ void TForm1::Graj(int rodzaj) {
             break;  // the file name stays as it was
     }
     if (!MediaPlayer1.open()) {
-        setWindowTitle(brakDzwieku);
+        sayNoSound();
         return;
     }
     MediaPlayer1.play();
+}
+
+// The title says it for the rest of the run; a player who started the game
+// from a terminal reads it there too, once.
+void TForm1::sayNoSound() {
+    if (windowTitle() != brakDzwieku)
+        std::fprintf(stderr, "Lumilap: %s\n", qPrintable(brakDzwieku));
+    setWindowTitle(brakDzwieku);
 }
 
 // ---- The clock, the smiley and the end of a round ----

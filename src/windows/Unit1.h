@@ -114,6 +114,7 @@ private:
     void drawVehicle(int x, int y, quint16 r, const QColor& fill);
     const QImage& vehiclePicture(quint16 r, const QColor& fill, bool square);
     bool vehicleOn(const QWidget* picture) const;
+    void sayNoSound();
     void starTest();
     void showBox(const QString& text, const QString& caption, MessageBoxes::Icon icon);
 

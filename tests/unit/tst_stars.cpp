@@ -4,7 +4,42 @@
 #include "windows/Unit1.h"
 
 #include <QLabel>
+#include <QTemporaryFile>
 #include <QTest>
+
+#include <unistd.h>
+#include <cstdio>
+
+namespace {
+// What the process writes to standard error while it lives.
+class CapturedStderr {
+public:
+    CapturedStderr() {
+        file_.open();
+        std::fflush(stderr);
+        saved_ = dup(STDERR_FILENO);
+        dup2(file_.handle(), STDERR_FILENO);
+    }
+    ~CapturedStderr() { restore(); }
+    QString text() {
+        restore();
+        file_.seek(0);
+        return QString::fromUtf8(file_.readAll());
+    }
+
+private:
+    void restore() {
+        if (saved_ < 0)
+            return;
+        std::fflush(stderr);
+        dup2(saved_, STDERR_FILENO);
+        close(saved_);
+        saved_ = -1;
+    }
+    QTemporaryFile file_;
+    int saved_ = -1;
+};
+}  // namespace
 
 class StarsTest : public QObject {
     Q_OBJECT
@@ -139,8 +174,12 @@ void StarsTest::failedCueSetsTheCaptionAndTheGameGoesOn() {
     windows.sound.failing = true;
     PozX = 325;
     PozY = 115;
+    CapturedStderr terminal;
     Form1->FormKeyDown('A');
+    Form1->Graj(1);
     QCOMPARE(Form1->windowTitle(), brakDzwieku);
+    // Said once on the terminal too, however many cues fail.
+    QCOMPARE(terminal.text(), "Lumilap: " + brakDzwieku + "\n");
     QVERIFY(windows.sound.played.isEmpty());
     // The star was still counted and moved.
     QCOMPARE(Form1->Label3->text(), QStringLiteral("1"));
@@ -149,7 +188,7 @@ void StarsTest::failedCueSetsTheCaptionAndTheGameGoesOn() {
     // Every later cue is tried again.
     windows.sound.failing = false;
     Form1->Graj(1);
-    QCOMPARE(windows.sound.opened.size(), 2);
+    QCOMPARE(windows.sound.opened.size(), 3);
     QCOMPARE(windows.sound.played.size(), 1);
     QCOMPARE(Form1->windowTitle(), brakDzwieku);  // the caption stays
     QCOMPARE(brakDzwieku,

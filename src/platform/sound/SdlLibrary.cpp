@@ -1,5 +1,7 @@
 #include "SdlLibrary.h"
 
+#include "AlsaMessages.h"
+
 #include <utility>
 
 namespace {
@@ -62,6 +64,7 @@ bool SdlLibrary::load() {
         if (!resolveAll(library_, functions_))
             return false;
         setHints(functions_);
+        silenceAlsaMessages();
         return true;
     }
     return false;
