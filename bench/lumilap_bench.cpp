@@ -336,10 +336,10 @@ int runReset(int n) {
     parkVehicle();
     Form1->Image3->hide();
     const auto reset = [] { Form1->UstawTlo(); };
-    measure(
-        "reset_clean", n, [] {}, reset);
-    measure(
-        "reset_trail", n, [] { drawTrail(10); }, reset);
+    const auto clean = [] {};
+    const auto trail = [] { drawTrail(10); };
+    measure("reset_clean", n, clean, reset);
+    measure("reset_trail", n, trail, reset);
     return 0;
 }
 

@@ -21,7 +21,7 @@ bool writeFile(const QString& path, const QByteArray& bytes) {
 // Rewrites the file in place, as `cp -p` or `rsync -t --inplace` do: same
 // inode, same size, the old modification time put back.
 bool rewriteKeepingSizeAndTime(const QString& path, const QByteArray& bytes) {
-    struct stat before {};
+    struct stat before = {};
     const QByteArray name = QFile::encodeName(path);
     if (::stat(name.constData(), &before) != 0 || !writeFile(path, bytes))
         return false;
@@ -30,7 +30,7 @@ bool rewriteKeepingSizeAndTime(const QString& path, const QByteArray& bytes) {
 }
 
 timespec changeTime(const QString& path) {
-    struct stat status {};
+    struct stat status = {};
     ::stat(QFile::encodeName(path).constData(), &status);
     return status.st_ctim;
 }

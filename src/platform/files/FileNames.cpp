@@ -106,8 +106,8 @@ QString startedFromFolder() {
     const int descriptor = ::open(folder.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
     if (descriptor < 0)
         return {};
-    struct stat running {};
-    struct stat found {};
+    struct stat running = {};
+    struct stat found = {};
     if (::stat("/proc/self/exe", &running) != 0 ||
         ::fstatat(descriptor, name.constData() + slash + 1, &found, AT_SYMLINK_NOFOLLOW) != 0 ||
         running.st_dev != found.st_dev || running.st_ino != found.st_ino) {

@@ -32,7 +32,7 @@ RegularFile::RegularFile(const QString& path, qint64 nowNs) {
     descriptor_ = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (descriptor_ < 0)
         return;
-    struct stat status {};
+    struct stat status = {};
     if (::fstat(descriptor_, &status) != 0 || !S_ISREG(status.st_mode)) {
         ::close(descriptor_);
         descriptor_ = -1;
