@@ -12,6 +12,9 @@
 #     --base TAR      start from this tarball of a minbase chroot instead of
 #                     running debootstrap (a copy is unpacked: it stays fresh)
 #     --keep DIR      make the chroot in DIR and keep it afterwards
+#     --with PKGS     install these packages first, as the user's own (a
+#                     desktop's sound server, say: "pipewire-audio"); the run
+#                     fails if the command removed any of them
 #
 # "play" starts the game under its own Xvfb and window manager, waits until
 # its window shows and closes it again. Every mount, process and loop the
@@ -20,13 +23,13 @@
 # long it took, how many packages it installed and its exit status.
 set -euo pipefail
 
-usage() { sed -n '5,15p' "$0" >&2; exit 2; }
+usage() { sed -n '5,18p' "$0" >&2; exit 2; }
 [[ $# -ge 2 ]] || usage
 release=$1 command=$2
 shift 2
 [[ $release == trixie || $release == bookworm ]] || usage
 [[ $command == play || $command == test ]] || usage
-source_kind=clone user=player busy=0 base= keep=
+source_kind=clone user=player busy=0 base= keep= own=()
 while [[ $# -gt 0 ]]; do
   case $1 in
     --tarball) source_kind=tarball ;;
@@ -34,6 +37,7 @@ while [[ $# -gt 0 ]]; do
     --busy) busy=1 ;;
     --base) base=$2; shift ;;
     --keep) keep=$2; shift ;;
+    --with) read -ra own <<<"$2"; shift ;;
     *) usage ;;
   esac
   shift
@@ -93,6 +97,7 @@ mount -t tmpfs -o mode=1777 tmpfs "$root/tmp"
 mount -t tmpfs -o mode=755 tmpfs "$root/run"
 in_chroot apt-get update -q >/dev/null
 DEBIAN_FRONTEND=noninteractive in_chroot apt-get install -y -q --no-install-recommends sudo git ca-certificates >/dev/null
+((${#own[@]} == 0)) || DEBIAN_FRONTEND=noninteractive in_chroot apt-get install -y -q "${own[@]}" >/dev/null
 in_chroot useradd --create-home --shell /bin/bash player
 echo 'player ALL=(ALL) NOPASSWD: ALL' >"$root/etc/sudoers.d/player"
 before=$(in_chroot dpkg-query -W -f='${Status}\n' | grep -c 'install ok installed')
@@ -148,6 +153,10 @@ in_chroot su - "$user" -c "cd ~/lumilap && $run"
 status=$?
 set -e
 after=$(in_chroot dpkg-query -W -f='${Status}\n' | grep -c 'install ok installed')
+for package in "${own[@]}"; do
+  in_chroot dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' ||
+    { echo "FAIL: the command removed $package, which the user had installed"; status=1; }
+done
 echo "==== fresh $release, $command as $user from a $source_kind$( ((busy)) && echo ', two busy loops beside it'):" \
   "$((SECONDS - start)) s, $((after - before)) packages installed, exit $status"
 exit "$status"
