@@ -54,6 +54,7 @@ e2e_cleanup() {
   for ((i = ${#E2E_PIDS[@]} - 1; i >= 0; i--)); do
     pid=${E2E_PIDS[i]}
     kill "$pid" 2>/dev/null || true
+    kill -CONT "$pid" 2>/dev/null || true # a frozen sound server ends once it runs again
   done
   for pid in "${E2E_PIDS[@]}"; do
     wait "$pid" 2>/dev/null || true
@@ -260,14 +261,57 @@ e2e_client_origin() {
 e2e_bbox() { python3 "$E2E_DIR/shot.py" bbox "$@"; }
 e2e_pixel() { python3 "$E2E_DIR/shot.py" pixel "$@"; }
 
-# Points every PulseAudio client started from here on (the game, pactl,
-# parecord) at the private server that e2e_start_sound starts, and keeps
-# its socket, cookie and configuration in the test's own folder. A client
-# never starts a server of its own while ours is down.
+# The private sound server: one of the kind the machine has, PulseAudio or
+# PipeWire (with WirePlumber and its PulseAudio server, pipewire-pulse),
+# with one null sink (E2E_SINK) that can be recorded, never the user's.
+# E2E_SOUND_SERVER (pulseaudio or pipewire) chooses the kind; unset, it is
+# PulseAudio where it is installed, else PipeWire. A test meant for a kind
+# the machine lacks is skipped. The tools here (pactl, parecord) speak
+# PulseAudio's protocol to either; the game's SDL may speak PipeWire's own.
+E2E_SINK=lumilap_null
+E2E_SOUND_PIDS=()
+
+# The kind's programs are all installed.
+e2e_sound_installed() { # KIND
+  case $1 in
+    pulseaudio) command -v pulseaudio ;;
+    pipewire) command -v pipewire && command -v wireplumber && command -v pipewire-pulse && command -v pw-cli ;;
+    *) return 1 ;;
+  esac >/dev/null
+}
+
+# Sets E2E_SOUND_SERVER to the kind to start, or skips the test (status
+# 77) that asked for a kind the machine lacks.
+e2e_choose_sound_server() {
+  case ${E2E_SOUND_SERVER:-} in
+    pulseaudio | pipewire)
+      e2e_sound_installed "$E2E_SOUND_SERVER" && return 0
+      echo "SKIP: $E2E_SOUND_SERVER is not installed (bash scripts/deps.sh --test)"
+      exit 77
+      ;;
+    "")
+      for E2E_SOUND_SERVER in pulseaudio pipewire; do
+        e2e_sound_installed "$E2E_SOUND_SERVER" && return 0
+      done
+      echo "FAIL: no sound server: install pulseaudio, or pipewire, wireplumber and pipewire-pulse"
+      ;;
+    *) echo "FAIL: E2E_SOUND_SERVER is '$E2E_SOUND_SERVER', not pulseaudio or pipewire" ;;
+  esac
+  return 1
+}
+
+# Points every client started from here on (the game, pactl, parecord) at
+# the private server that e2e_start_sound starts, whose socket, cookie and
+# configuration stay in the test's own folder, and chooses its kind. A
+# client never starts a server of its own while ours is down.
 e2e_sound_environment() {
+  e2e_choose_sound_server || return 1
   mkdir -m 700 -p "$E2E_TMP/runtime" "$E2E_TMP/home"
   export XDG_RUNTIME_DIR=$E2E_TMP/runtime
   export PULSE_SERVER=unix:$XDG_RUNTIME_DIR/pulse/native
+  # PipeWire's clients (SDL has a driver for it) look here before in
+  # XDG_RUNTIME_DIR: a user's session server would be found there.
+  export PIPEWIRE_RUNTIME_DIR=$XDG_RUNTIME_DIR PIPEWIRE_REMOTE=pipewire-0
   echo "autospawn = no" >"$E2E_TMP/client.conf"
   export PULSE_CLIENTCONFIG=$E2E_TMP/client.conf
   # The game waits for the server as long as a busy machine needs, not its
@@ -282,29 +326,140 @@ e2e_sound_environment() {
   fi
 }
 
-# Starts the private PulseAudio server with one null sink (E2E_SINK), for
-# the game's cues to play into; sets E2E_SOUND_PID. Call again after
+# Starts the private server with its null sink at 22050 Hz and waits until
+# it takes streams for the sink and reports them to the test (see
+# e2e_cues_reached); sets E2E_SOUND_PIDS, its processes. Call again after
 # e2e_stop_sound to bring the server back.
-E2E_SINK=lumilap_null
 e2e_start_sound() {
-  [[ -n ${PULSE_CLIENTCONFIG:-} ]] || e2e_sound_environment
+  [[ ${PULSE_CLIENTCONFIG:-} == "$E2E_TMP/client.conf" ]] || e2e_sound_environment || return 1
+  "e2e_start_$E2E_SOUND_SERVER" &&
+    e2e_wait_for 30 e2e_sound_sink_ready &&
+    e2e_watch_sound_events && return 0
+  echo "FAIL: the private $E2E_SOUND_SERVER did not come up; its logs:"
+  tail -n 40 "$E2E_TMP"/{pulseaudio,pipewire,wireplumber,pipewire-pulse}.log 2>/dev/null || true
+  return 1
+}
+
+# Runs a program of the server in the background, its output in
+# $E2E_TMP/NAME.log: with the test's folders for its home, settings and
+# state, and neither the X display nor a session bus to reach.
+e2e_sound_spawn() { # NAME PROGRAM [ARGS...]
+  local log=$E2E_TMP/$1.log home=$E2E_TMP/home
+  shift
+  env -u DISPLAY -u DBUS_SESSION_BUS_ADDRESS HOME="$home" XDG_CONFIG_HOME="$home/.config" \
+    XDG_STATE_HOME="$home/.local/state" XDG_DATA_HOME="$home/.local/share" XDG_CACHE_HOME="$home/.cache" \
+    "$@" >>"$log" 2>&1 &
+  E2E_SOUND_PIDS+=($!)
+  E2E_PIDS+=($!)
+}
+
+e2e_start_pulseaudio() {
   # As root PulseAudio warns that it is meant for users, and runs.
-  HOME=$E2E_TMP/home pulseaudio --daemonize=no --exit-idle-time=-1 --disallow-exit \
+  e2e_sound_spawn pulseaudio pulseaudio --daemonize=no --exit-idle-time=-1 --disallow-exit \
     --system=false -n --use-pid-file=no --disable-shm \
     --load=module-native-protocol-unix \
     --load="module-null-sink sink_name=$E2E_SINK rate=22050 norewinds=1" \
-    --log-target=stderr --log-level=info >>"$E2E_TMP/pulseaudio.log" 2>&1 &
-  E2E_SOUND_PID=$!
-  E2E_PIDS+=($!)
-  e2e_wait_for 20 e2e_sound_answers || { cat "$E2E_TMP/pulseaudio.log"; return 1; }
+    --log-target=stderr --log-level=info
+}
+
+# PipeWire, then its session manager, which links the streams to the sink,
+# then its PulseAudio server; all with the machine's settings but for the
+# fragments e2e_pipewire_settings writes.
+e2e_start_pipewire() {
+  e2e_pipewire_settings
+  e2e_sound_spawn pipewire pipewire
+  e2e_wait_for 20 timeout 5 pw-cli info 0 || return 1
+  e2e_sound_spawn wireplumber wireplumber
+  e2e_sound_spawn pipewire-pulse pipewire-pulse
+}
+
+# The private server's settings, in the folder its programs take for the
+# user's: the graph runs at 22050 Hz with the null sink in it; WirePlumber
+# looks for no devices (sound cards, Bluetooth, cameras) and no desktop
+# services. WirePlumber 0.4 reads Lua, 0.5 (Debian 13) its own format.
+e2e_pipewire_settings() {
+  local config=$E2E_TMP/home/.config version
+  mkdir -p "$config/pipewire/pipewire.conf.d" "$config/pipewire/pipewire-pulse.conf.d" "$config/wireplumber" \
+    "$config/pulse"
+  # The cookie PulseAudio keeps in its home: a client at home there (the
+  # game of test_files_opened) reads it; pipewire-pulse makes none, and the
+  # client would write one.
+  [[ -s $config/pulse/cookie ]] || head -c 256 /dev/urandom >"$config/pulse/cookie"
+  echo "context.properties = { support.dbus = false }" >"$config/pipewire/pipewire-pulse.conf.d/50-lumilap-test.conf"
+  cat >"$config/pipewire/pipewire.conf.d/50-lumilap-test.conf" <<CONF
+context.properties = {
+    default.clock.rate = 22050
+    default.clock.allowed-rates = [ 22050 ]
+    module.x11.bell = false
+    module.portal = false
+    module.jackdbus-detect = false
+    support.dbus = false
+}
+context.objects = [
+    { factory = adapter
+        args = {
+            factory.name = support.null-audio-sink
+            node.name = $E2E_SINK
+            node.description = "Lumilap test sink"
+            media.class = Audio/Sink
+            audio.position = [ FL FR ]
+            audio.rate = 22050
+        }
+    }
+]
+CONF
+  version=$(wireplumber --version | sed -n 's/.*libwireplumber \([0-9.]*\).*/\1/p' | tail -n 1)
+  if [[ $version == 0.4.* ]]; then
+    mkdir -p "$config/wireplumber/main.lua.d" "$config/wireplumber/bluetooth.lua.d"
+    cat >"$config/wireplumber/main.lua.d/60-lumilap-test.lua" <<'LUA'
+alsa_monitor.enabled = false
+v4l2_monitor.enabled = false
+libcamera_monitor.enabled = false
+-- The portal's permission store is asked on the session bus.
+default_access.properties["enable-flatpak-portal"] = false
+LUA
+    echo "bluez_monitor.enabled = false" >"$config/wireplumber/bluetooth.lua.d/60-lumilap-test.lua"
+  else
+    mkdir -p "$config/wireplumber/wireplumber.conf.d"
+    cat >"$config/wireplumber/wireplumber.conf.d/60-lumilap-test.conf" <<'CONF'
+wireplumber.profiles = {
+  main = {
+    hardware.audio = disabled
+    hardware.bluetooth = disabled
+    hardware.video-capture = disabled
+    support.dbus = disabled
+    support.logind = disabled
+  }
+}
+CONF
+  fi
 }
 
 e2e_sound_answers() { timeout 5 pactl info >/dev/null 2>&1; }
+# The null sink is the server's default: on PipeWire, once WirePlumber,
+# which links the streams, has taken it.
+e2e_sound_sink_ready() { [[ $(timeout 5 pactl get-default-sink 2>/dev/null) == "$E2E_SINK" ]]; }
 
-# How many streams the sound servers of this test have opened for cues, by
-# their logs: the game closes a stream some seconds after its cue, so one
-# open now tells less.
-e2e_cues_reached() { grep -c "sink-input.c: Created input" "$E2E_TMP/pulseaudio.log" || true; }
+# Logs the server's events from now until it stops, in sound-events.log
+# (a stream made for a cue is "new" on a sink-input); waits until the log
+# takes them: a client of ours coming and going shows there.
+e2e_watch_sound_events() {
+  local log=$E2E_TMP/sound-events.log lines
+  touch "$log"
+  lines=$(wc -l <"$log")
+  pactl subscribe >>"$log" 2>&1 &
+  E2E_PIDS+=($!)
+  e2e_wait_for 20 e2e_sound_events_logged_past "$lines"
+}
+e2e_sound_events_logged_past() { # LINES
+  e2e_sound_answers
+  (($(wc -l <"$E2E_TMP/sound-events.log") > $1))
+}
+
+# How many streams the sound servers of this test have made for cues, by
+# their events: the game closes a stream some seconds after its cue, so
+# one open now tells less.
+e2e_cues_reached() { grep -c "Event 'new' on sink-input" "$E2E_TMP/sound-events.log" || true; }
 # A cue reached the sound server after the first MARK of them (0: any cue).
 e2e_game_streams_to_server() { (($(e2e_cues_reached) > ${1:-0})); }
 
@@ -316,21 +471,33 @@ e2e_wait_for_cue() {
   return 1
 }
 
-# Stops the sound server; true once it no longer answers.
+# Stops the sound server, frozen or not, its processes in the reverse order
+# of their start; true once it no longer answers.
 e2e_stop_sound() {
-  kill "$E2E_SOUND_PID" 2>/dev/null || true
-  wait "$E2E_SOUND_PID" 2>/dev/null || true
-  E2E_SOUND_PID=
+  local i
+  for ((i = ${#E2E_SOUND_PIDS[@]} - 1; i >= 0; i--)); do
+    kill "${E2E_SOUND_PIDS[i]}" 2>/dev/null || true
+    kill -CONT "${E2E_SOUND_PIDS[i]}" 2>/dev/null || true
+    wait "${E2E_SOUND_PIDS[i]}" 2>/dev/null || true
+  done
+  E2E_SOUND_PIDS=()
   ! e2e_sound_answers
 }
 
-# Records what the null sink plays into FILE (mono, 22050 Hz) until
-# e2e_stop_recording; sets E2E_RECORDER_PID.
+# Freezes the whole server (SIGSTOP), as one that hangs; e2e_thaw_sound
+# lets it run on.
+e2e_freeze_sound() { kill -STOP "${E2E_SOUND_PIDS[@]}"; }
+e2e_thaw_sound() { kill -CONT "${E2E_SOUND_PIDS[@]}"; }
+
+# Records what the null sink plays into FILE (stereo, as the sink, 16 bits
+# at 22050 Hz) until e2e_stop_recording; sets E2E_RECORDER_PID. True once
+# sound comes in (the sink's silence counts). The recording comes in small
+# blocks: PipeWire's server would otherwise send it in blocks of 1.5 s.
 e2e_start_recording() {
-  parecord --device="$E2E_SINK.monitor" --file-format=wav --channels=1 --rate=22050 "$1" \
+  parecord --device="$E2E_SINK.monitor" --file-format=wav --channels=2 --rate=22050 --latency-msec=20 "$1" \
     2>>"$E2E_TMP/parecord.log" &
   E2E_RECORDER_PID=$!
-  e2e_wait_for 10 bash -c '[[ $(pactl list short source-outputs | wc -l) -ge 1 ]]'
+  e2e_wait_for 10 e2e_recording_past "$1" 4096
 }
 
 # Waits until the recording ($1) has taken in $2 seconds more sound
@@ -338,12 +505,27 @@ e2e_start_recording() {
 # played to reach it; 30 s at most.
 e2e_wait_recorded() {
   local bytes
-  bytes=$(awk -v s="$2" 'BEGIN { printf "%d", s * 22050 * 2 }') # mono, 16 bits
+  bytes=$(awk -v s="$2" 'BEGIN { printf "%d", s * 22050 * 4 }') # stereo, 16 bits
   e2e_wait_for 30 e2e_recording_past "$1" $(($(stat -c %s "$1" 2>/dev/null || echo 0) + bytes)) && return 0
   e2e_fail "the recording did not take in $2 s more: saw $(stat -c %s "$1" 2>&1) bytes"
   return 1
 }
 e2e_recording_past() { (($(stat -c %s "$1" 2>/dev/null || echo 0) >= $2)); }
+
+# Waits until the recording ($1) holds $2 seconds from its first sound on:
+# a cue that long has played through, however late a busy machine began it;
+# 30 s at most.
+e2e_wait_recorded_from_sound() {
+  e2e_wait_for 30 e2e_recorded_from_sound "$1" "$2" && return 0
+  e2e_fail "the recording did not hold $2 s from its first sound on within 30 s"
+  return 1
+}
+e2e_recorded_from_sound() {
+  local length
+  # The header of a recording under way tells no length yet.
+  length=$(sox --ignore-length "$1" -n channels 1 silence 1 0.01 1% stat 2>&1 | awk '/^Length/ { print $3 }')
+  awk -v l="${length:-0}" -v s="$2" 'BEGIN { exit !(l >= s) }'
+}
 
 e2e_stop_recording() {
   kill -INT "$E2E_RECORDER_PID" 2>/dev/null || true # parecord completes the header on SIGINT
@@ -351,9 +533,11 @@ e2e_stop_recording() {
   E2E_RECORDER_PID=
 }
 
-# "LENGTH RMS" of the sound in a WAV once the silence around it is cut off.
+# "LENGTH RMS" of the sound in a WAV, its channels averaged (as PulseAudio
+# mixes them down; PipeWire adds them at -3 dB), once the silence around it
+# is cut off.
 e2e_sound_measure() {
-  sox "$1" -n silence 1 0.01 1% reverse silence 1 0.01 1% reverse stat 2>&1 |
+  sox "$1" -n channels 1 silence 1 0.01 1% reverse silence 1 0.01 1% reverse stat 2>&1 |
     awk '/^Length/ { l = $3 } /^RMS +amplitude/ { r = $3 }
          END { print (l == "" ? 0 : l), (r == "" ? 0 : r) }'
 }

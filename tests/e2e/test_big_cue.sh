@@ -3,7 +3,7 @@
 # whose clock runs ahead): taking the star does not read it (the game refuses
 # a cue file that size unread, so the window is not held while it is read),
 # and the title tells that the cue is not one. The real game in Xvfb with a
-# private PulseAudio and its null sink.
+# private sound server and its null sink.
 source "$(dirname "$0")/lib.sh"
 
 NOTICE="Program żle zainstalowany !, w katalogu gry nie  ma plików *.wav - dźwięk wyłączony"

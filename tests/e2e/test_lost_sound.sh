@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# The sound server lost and found during play. A private PulseAudio with one
-# null sink, whose monitor is recorded:
+# The sound server lost and found during play. A private sound server with
+# one null sink, whose monitor is recorded:
 # 1. the unit suite's case with the real sound output: a cue file removed
 #    and put back mid-round gives the title's notice, then sound again;
 # 2. the real game in Xvfb: the server is stopped while it plays; taking a

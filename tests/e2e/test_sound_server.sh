@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
-# The game's cues through a real sound server: a private PulseAudio with one
-# null sink, whose monitor is recorded and measured with sox. Checks that a
-# cue is heard whole, that a cue fails fast while the server is down, and
-# that sound comes back once the server is up again, also inside a process
-# that saw the failure.
+# The game's cues through a real sound server: a private PulseAudio or
+# PipeWire with one null sink, whose monitor is recorded and measured with
+# sox. Checks that a cue is heard whole, that a cue fails fast while the
+# server is down, and that sound comes back once the server is up again,
+# also inside a process that saw the failure.
 #
-# Needs pulseaudio, pulseaudio-utils and sox; no display. Environment:
+# Needs the server (see e2e_choose_sound_server), pulseaudio-utils and sox;
+# no display. Environment:
+#   E2E_SOUND_SERVER   pulseaudio or pipewire (default: the one installed)
 #   LUMILAP_BUILD_DIR  the build folder (holds tests/e2e/lumilap-play-cue)
 #   LUMILAP_GAME_DIR   the game folder with Star.wav, Buzka.wav, Oklaski.wav
 #                      (default: the build folder's bin)
@@ -16,7 +18,7 @@ GAME_DIR=${LUMILAP_GAME_DIR:-$BUILD_DIR/bin}
 PLAYER=$BUILD_DIR/tests/e2e/lumilap-play-cue
 WORK=$E2E_TMP
 
-for tool in pulseaudio pactl parecord sox soxi; do
+for tool in pactl parecord sox soxi; do
   command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed"; exit 1; }
 done
 [[ -x $PLAYER ]] || { echo "FAIL: $PLAYER is missing (build the lumilap-play-cue target)"; exit 1; }
@@ -113,7 +115,8 @@ expect_sound() {  # WHEN CUE_OF_THE_LONG_LIVED_PROCESS CUE_OF_A_NEW_PROCESS
     name=$(basename "$2")
     e2e_start_recording "$WORK/long-lived.wav" || e2e_fail "recorder did not start"
     send_cue_until_opened "$2"
-    sleep "$(awk -v ms="$(duration_ms "$2")" 'BEGIN { print ms / 1000 + 0.3 }')"
+    [[ $REPLY_LINE != opened* ]] ||
+        e2e_wait_recorded_from_sound "$WORK/long-lived.wav" "$(awk -v ms="$(duration_ms "$2")" 'BEGIN { print ms / 1000 + 0.3 }')"
     e2e_stop_recording
     case $REPLY_LINE in
     opened*)

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # A cue file or a sound server that would hold the game up. The real game in
-# Xvfb with a private PulseAudio and its null sink:
+# Xvfb with a private sound server and its null sink:
 # 1. a valid WAV at 1 Hz as the smiley's cue is refused as damaged: the title
 #    tells, the star's cue (another format) still plays, the window answers
 #    keys at once, and closing it ends the game;
@@ -67,7 +67,6 @@ ends_when_closed() {
 
 e2e_start_display
 e2e_start_sound
-SERVER_PID=${E2E_PIDS[-1]}
 unset LUMILAP_SOUND_SERVER_WAIT_MS # the game's own bound is what this tests
 game=$(e2e_game_copy)
 
@@ -93,7 +92,7 @@ e2e_check "closing the window ends the game" ends_when_closed
 
 # ---- 2. the server frozen before the first cue ------------------------------------
 cp "$LUMILAP_GAME_DIR/Buzka.wav" "$game/"
-kill -STOP "$SERVER_PID"
+e2e_freeze_sound
 e2e_start_game "$game"
 e2e_wait_for 30 title_is "$NOTICE" || true
 e2e_check "a cue the frozen server does not answer fails (title '$(e2e_title)')" title_is "$NOTICE"
@@ -109,8 +108,8 @@ e2e_check "and one more after more cues" answers_within_a_second Up 25 25
 e2e_check "the cues after it started no more threads ($own_after_first_cue, then $(own_threads) of the game's own; all: $(thread_names))" \
   test "$(own_threads)" -le "$own_after_first_cue"
 
-kill -CONT "$SERVER_PID"
-e2e_wait_for 30 timeout 5 pactl info || true
+e2e_thaw_sound
+e2e_wait_for 30 e2e_sound_answers || true
 e2e_keys Left # back to 15,15, where the drive onto the star begins
 cues=$(e2e_cues_reached)
 e2e_drive_onto_start_star 0
