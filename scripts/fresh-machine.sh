@@ -131,9 +131,11 @@ else
   cat >"$root/tmp/play-and-close.sh" <<'EOF'
 set -u
 Xvfb :7 -screen 0 1280x800x24 -nolisten tcp &
+xvfb=$!
 export DISPLAY=:7
 until xdotool getdisplaygeometry >/dev/null 2>&1; do sleep 0.2; done
 openbox &
+openbox=$!
 bash scripts/play.sh &
 game=$!
 # Built and started, or failed on the way.
@@ -144,6 +146,10 @@ done
 echo "the game shows its window; closing it"
 wmctrl -F -c Lumilap
 wait "$game"
+status=$?
+kill "$openbox"; wait "$openbox"
+kill "$xvfb"; wait "$xvfb"
+exit "$status"
 EOF
   run='bash /tmp/play-and-close.sh'
 fi
