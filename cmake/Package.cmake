@@ -21,16 +21,21 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
-# Written out rather than discovered, so the package is the same wherever it
-# is built. The libraries' lowest versions are what dpkg-shlibdeps finds for
-# the executable on Debian 12 (Qt at least the 6.4 the build asks for); the
-# platform plugins draw the windows, SDL2 is loaded at the first sound and
-# Liberation Sans is the windows' font.
+# Debian's layout of a game (cmake/Install.cmake): the shared files and the
+# debian_games component, in one package.
+set(CPACK_DEB_COMPONENT_INSTALL ON)
+set(CPACK_COMPONENTS_GROUPING ALL_COMPONENTS_IN_ONE)
+set(CPACK_COMPONENTS_ALL Unspecified debian_games)
+# The libraries the executable links to, with the lowest versions its
+# symbols need, come from dpkg-shlibdeps on the release the package is built
+# on (Qt is libqt6core6 on Debian 12, libqt6core6t64 on 13); libqt6gui6 also
+# brings Qt's X11 platform plugin. Added by hand is what the game loads only
+# at run time: SDL2 at the first sound, Liberation Sans as the windows' font
+# (version 2: fonts-liberation2 on Debian 12, fonts-liberation on 13) and
+# xdg-open for the About box's links.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "libc6 (>= 2.34), libgcc-s1 (>= 3.0), libstdc++6 (>= 5), \
-libqt6core6 (>= 6.4), libqt6gui6 (>= 6.4), libqt6widgets6 (>= 6.4), \
-qt6-qpa-plugins (>= 6.4), libsdl2-2.0-0 (>= 2.0.12), libjpeg62-turbo (>= 1.3.1), \
-fonts-liberation2")
+    "libsdl2-2.0-0 (>= 2.0.12), fonts-liberation (>= 1:2) | fonts-liberation2, xdg-utils")
 
 # On a Wayland session without XWayland the game needs Qt's Wayland plugin;
 # with XWayland it prefers X11, so the plugin is only suggested.

@@ -1,15 +1,18 @@
 #!/usr/bin/env bash
-# The Debian package made from the build: it declares what the program needs,
-# installs the launcher, the game folder, the icons, the menu entry and the
-# metainfo; the installed game starts by the menu entry's command, finds its
-# sounds beside itself and ends from its menu; removing the package leaves
-# no file behind. Installs into the system: as root, or through sudo where it
+# The Debian package made from the build: lintian finds no error nor warning
+# in it; it declares what the program needs, on the release it is built on;
+# apt installs it with what it depends on: the launcher in /usr/games, the
+# game folder, the icons, the menu entry, the metainfo and the manual page;
+# the installed game starts by the menu entry's command, finds its sounds
+# beside itself and ends from its menu; removing the package leaves no file
+# behind. Installs into the system: as root, or through sudo where it
 # asks for no password (scripts/test.sh keeps its ticket fresh).
 source "$(dirname "$0")/lib.sh"
 
 package=lumilap
 app_id=org.example.Lumilap
-game_dir=/usr/lib/lumilap
+launcher=/usr/games/lumilap
+game_dir=/usr/lib/games/lumilap
 desktop_file=/usr/share/applications/$app_id.desktop
 metainfo_file=/usr/share/metainfo/$app_id.metainfo.xml
 export DEBIAN_FRONTEND=noninteractive
@@ -66,12 +69,20 @@ e2e_check "the package's version is the project's, $version" test "$(field Versi
 e2e_check "section games" test "$(field Section)" = games
 e2e_check "a maintainer and a description" test -n "$(field Maintainer)" -a -n "$(field Description)"
 
+# Debian's own checker, of this release: errors and warnings fail, the
+# informational tags are shown; a binary without the hardening flags shows
+# as information only, so those tags fail too.
+lintian --display-info --pedantic "$deb" >"$E2E_TMP/lintian.log" 2>&1 || echo "exit $?" >>"$E2E_TMP/lintian.log"
+grep -v 'root privileges' "$E2E_TMP/lintian.log" | sed 's/^/  /' || true
+lacks_line() { ! grep -qE "$1" "$2"; }
+e2e_check "lintian finds no error nor warning" lacks_line '^(E|W): |^exit ' "$E2E_TMP/lintian.log"
+e2e_check "lintian finds the executable hardened" lacks_line 'hardening-' "$E2E_TMP/lintian.log"
+packaged_files=$(dpkg-deb -c "$deb" | awk '{print $6}' | sed 's/^\.//')
+e2e_check "a manual page in section 6" grep -qxF /usr/share/man/man6/lumilap.6.gz <<<"$packaged_files"
+
 # The names of the declared packages, alternatives included.
 declared=$(field Depends | sed 's/[,|]/\n/g' | sed 's/(.*//; s/[[:space:]]//g')
 declares() { grep -qxF "$1" <<<"$declared"; }
-for needed in libqt6widgets6 qt6-qpa-plugins libsdl2-2.0-0 libjpeg62-turbo fonts-liberation2; do
-  declares "$needed" || e2e_fail "Depends lacks $needed"
-done
 
 # Every library the packaged executable links to comes from a declared package.
 dpkg-deb -x "$deb" "$E2E_TMP/unpacked"
@@ -95,15 +106,44 @@ done < <(readelf -d "$packaged_bin" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p')
 e2e_log "linked libraries from undeclared packages: ${undeclared[*]:-none}"
 e2e_check "every linked library's package is declared" test ${#undeclared[@]} -eq 0
 
-# 2. Installed, with what it depends on.
-if ! "${as_root[@]}" dpkg -i "$deb" >"$E2E_TMP/install.log" 2>&1; then
-  e2e_log "dpkg -i left dependencies open: apt-get -f install"
-  "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -f install -y -q >>"$E2E_TMP/install.log" 2>&1 || true
+# 2. Installed by apt, as the README says, with what it depends on; never
+# at the cost of a package the machine has.
+apt_install=(apt-get install -y -q --no-install-recommends "$deb")
+if ! apt-get -s "${apt_install[@]:1}" >"$E2E_TMP/install.log" 2>&1; then
+  cat "$E2E_TMP/install.log"
+  e2e_fail "apt cannot resolve the package's Depends"
+  e2e_finish
 fi
+if grep '^Remv ' "$E2E_TMP/install.log"; then
+  e2e_fail "installing the package would remove the packages above"
+  e2e_finish
+fi
+"${as_root[@]}" env DEBIAN_FRONTEND=noninteractive "${apt_install[@]}" >"$E2E_TMP/install.log" 2>&1 || true
 package_installed || { cat "$E2E_TMP/install.log"; echo "FAIL: the package did not install"; exit 1; }
 e2e_pass "installed"
 
-e2e_check "launcher /usr/bin/lumilap" test -x /usr/bin/lumilap
+# What the game loads only at run time, which dpkg-shlibdeps cannot see,
+# comes from a declared package too: now that apt has installed the
+# Depends, each is on the machine.
+declares_owner_of() { # WHAT PATH
+  local owner
+  if owner=$(owner_of "$2"); then
+    e2e_check "$1 comes from a declared package ($owner)" declares "$owner"
+  else
+    e2e_fail "$1: no package holds ${2:-it}"
+  fi
+}
+declares_owner_of "SDL2 (loaded at the first sound)" \
+  "$(ldconfig -p | awk '$1 == "libSDL2-2.0.so.0" {print $NF; exit}')"
+declares_owner_of "Qt's X11 platform plugin" \
+  "$(dpkg -S '*/qt6/plugins/platforms/libqxcb.so' 2>/dev/null | sed -n '1s/.*: //p')"
+declares_owner_of "Liberation Sans (the windows' font)" "$(fc-match -f '%{file}' 'Liberation Sans')"
+declares_owner_of "xdg-open (the About box's links)" "$(command -v xdg-open)"
+
+# A desktop session's PATH has /usr/games (/etc/profile, systemd's user
+# manager); root's has not.
+[[ :$PATH: == *:/usr/games:* ]] || PATH=$PATH:/usr/games
+e2e_check "launcher $launcher" test -x "$launcher"
 game_files=$(find "$game_dir" -mindepth 1 -printf '%f\n' 2>/dev/null | sort | tr '\n' ' ')
 e2e_log "game folder: $game_files"
 e2e_check "the game folder holds the executable, the sounds and the clouds" \
@@ -124,7 +164,7 @@ e2e_log "appstreamcli validate: $(cat "$E2E_TMP/appstream.log")"
 e2e_check "appstreamcli validate --strict" grep -q 'Validation was successful' "$E2E_TMP/appstream.log"
 e2e_check "the metainfo lists release $version" grep -q "<release version=\"$version\"" "$metainfo_file"
 e2e_check "the entry's command is the launcher" test "$(sed -n 's/^Exec=//p' "$desktop_file")" = lumilap \
-  -a "$(command -v lumilap)" = /usr/bin/lumilap
+  -a "$(command -v lumilap)" = "$launcher"
 e2e_check "the entry's icon is the installed one" grep -qx "Icon=$app_id" "$desktop_file"
 
 # 3. The installed game, started as the menu would, from another folder.
