@@ -8,13 +8,14 @@
 //   cpu_pct  CPU time (user + system, all threads) over --idle seconds after
 //            --settle seconds shown, as a share of one core; with --xpid, the
 //            X server's share over the same span as x_cpu_pct, with
-//            --serverpid, the sound server's as server_cpu_pct;
+//            --serverpid (once for each of its processes), the sound
+//            server's as server_cpu_pct;
 //   wakeups_per_s  the program's context switches (voluntary and not, all
 //            threads alive at the end) per second over the same span: how
-//            often it wakes up.
+//            often it wakes up; the sound server's as server_wakeups_per_s.
 // Then the program is stopped again.
 //
-//   launch_probe [--hold S] [--settle S --idle S] [--xpid PID] [--serverpid PID]
+//   launch_probe [--hold S] [--settle S --idle S] [--xpid PID] [--serverpid PID]...
 //                TITLE PROGRAM [ARGS...]
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -162,6 +163,15 @@ long contextSwitches(pid_t pid) {
     return switches;
 }
 
+// A figure of a server made of several processes: the sum over them.
+template <typename Figure>
+auto sum(const std::vector<pid_t>& pids, Figure figure) {
+    decltype(figure(0)) total = 0;
+    for (const pid_t pid : pids)
+        total += figure(pid);
+    return total;
+}
+
 void stop(pid_t pid) {
     kill(pid, SIGTERM);
     const double deadline = nowSeconds() + 5;
@@ -179,7 +189,7 @@ struct Options {
     double settle = 0;
     double idle = 0;
     pid_t xpid = 0;
-    pid_t serverpid = 0;
+    std::vector<pid_t> serverpids;
     std::string title;
     std::vector<char*> command;
 };
@@ -199,7 +209,7 @@ std::optional<Options> parse(int argc, char** argv) {
         else if (name == "--xpid")
             options.xpid = static_cast<pid_t>(value);
         else if (name == "--serverpid")
-            options.serverpid = static_cast<pid_t>(value);
+            options.serverpids.push_back(static_cast<pid_t>(value));
         else
             return std::nullopt;
     }
@@ -256,7 +266,8 @@ int main(int argc, char** argv) {
         const double from = nowSeconds();
         const double cpuFrom = cpuSeconds(pid);
         const double xFrom = options->xpid ? cpuSeconds(options->xpid) : 0;
-        const double serverFrom = options->serverpid ? cpuSeconds(options->serverpid) : 0;
+        const double serverFrom = sum(options->serverpids, cpuSeconds);
+        const long serverSwitchesFrom = sum(options->serverpids, contextSwitches);
         const long switchesFrom = contextSwitches(pid);
         sleepSeconds(options->idle);
         const double span = nowSeconds() - from;
@@ -264,9 +275,12 @@ int main(int argc, char** argv) {
                     static_cast<double>(contextSwitches(pid) - switchesFrom) / span);
         if (options->xpid)
             std::printf(" x_cpu_pct=%.3f", (cpuSeconds(options->xpid) - xFrom) / span * 100);
-        if (options->serverpid)
-            std::printf(" server_cpu_pct=%.3f",
-                        (cpuSeconds(options->serverpid) - serverFrom) / span * 100);
+        if (!options->serverpids.empty())
+            std::printf(" server_cpu_pct=%.3f server_wakeups_per_s=%.1f",
+                        (sum(options->serverpids, cpuSeconds) - serverFrom) / span * 100,
+                        static_cast<double>(sum(options->serverpids, contextSwitches) -
+                                            serverSwitchesFrom) /
+                            span);
     }
     std::printf("\n");
     std::fflush(stdout);

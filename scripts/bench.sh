@@ -1,18 +1,21 @@
 #!/usr/bin/env bash
 # Measures the game's start-up, memory, idle cost (without and with a sound
 # server), the delay of a cue and the cost of a key, a clock tick and a
-# background reset, and prints one table. Every figure is a
-# median over several runs; each ratio compares runs made side by side here.
+# background reset, and prints one table, then the figures with a sound
+# server in another, a column for each kind installed (PulseAudio, PipeWire).
+# Every figure is a median over several runs; each ratio compares runs made
+# side by side here.
 #
-#   bash scripts/bench.sh                 # builds into build-bench; about 12 minutes
-#   BENCH_QUICK=1 bash scripts/bench.sh   # fewer and shorter runs; about 3 minutes
+#   bash scripts/bench.sh                 # builds into build-bench; about 18 minutes
+#   BENCH_QUICK=1 bash scripts/bench.sh   # fewer and shorter runs; about 4 minutes
 #   BENCH_DETAILS=1 ...                   # also the paint areas per widget
 #   BENCH_BUILD_DIR=dir BENCH_NO_BUILD=1  # measure a build made elsewhere
 #
 # Start-up, memory and idle cost run the real binary on a private Xvfb
 # (1920 x 1080) with openbox, against an empty Qt window built beside it
-# (bench/empty_window.cpp), and then with a private PulseAudio and its null
-# sink, whose monitor times the cues (bench/cue_delay.cpp); the per-event figures run the game's windows in
+# (bench/empty_window.cpp), and then with each private sound server the
+# tests start (tests/e2e/lib.sh) and its null sink, whose monitor times the
+# cues (bench/cue_delay.cpp); the per-event figures run the game's windows in
 # process under the offscreen platform on a 1920 x 1080 board, the keys also
 # under callgrind. Needs what scripts/deps.sh --test installs, and valgrind.
 set -euo pipefail
@@ -34,7 +37,7 @@ CUE_SILENCE=8
 CALLGRIND_KEYS=200
 HOLD_SECONDS=10
 
-for tool in Xvfb openbox xdpyinfo xprop valgrind callgrind_annotate pulseaudio pactl parec; do
+for tool in Xvfb openbox xdpyinfo xprop valgrind callgrind_annotate pactl parec; do
   command -v "$tool" >/dev/null || {
     echo "bench: $tool is missing (bash scripts/deps.sh --test; apt-get install valgrind)" >&2
     exit 1
@@ -43,7 +46,7 @@ done
 
 if [[ -z ${BENCH_NO_BUILD:-} ]]; then
   cmake -S "$ROOT" -B "$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUMILAP_BENCH=ON >/dev/null
-  cmake --build "$BUILD" -j"$(nproc)" \
+  cmake --build "$BUILD" -j2 \
     --target lumilap lumilap_bench empty_window launch_probe startup_steps cue_delay >/dev/null
 fi
 GAME=$BUILD/bin/lumilap
@@ -123,29 +126,47 @@ idle_game=$(field cpu_pct <"$TMP/idle.game" | median)
 idle_x=$(field x_cpu_pct <"$TMP/idle.game" | median)
 idle_wakeups=$(field wakeups_per_s <"$TMP/idle.game" | median)
 
-# ---- The same with a sound server: the game's own driver, a null sink ----
+# ---- The same with each sound server: the game's own driver, a null sink ----
+sound_kinds=()
+for kind in pulseaudio pipewire; do
+  if e2e_sound_installed "$kind"; then sound_kinds+=("$kind"); fi
+done
+if ((${#sound_kinds[@]} == 0)); then
+  echo "bench: no sound server (bash scripts/deps.sh --test)" >&2
+  exit 1
+fi
 unset SDL_AUDIODRIVER
-e2e_start_sound
-# As a desktop's server does, it suspends a sink nobody plays to (after 5 s);
-# the bare null sink would cost it some 0.2 % of a core for ever.
-pactl load-module module-suspend-on-idle >/dev/null
-echo "Idle with a sound server: $IDLE_RUNS runs of $IDLE_SECONDS s from ${SOUND_SETTLE} s on" >&2
-for ((run = 0; run < IDLE_RUNS; run++)); do
-  probe --settle "$SOUND_SETTLE" --idle "$IDLE_SECONDS" --serverpid "$E2E_SOUND_PID" Lumilap "$GAME" \
-    >>"$TMP/idle.sound"
+declare -A sound_game sound_server sound_wakeups sound_server_wakeups cues cues_prepared
+for kind in "${sound_kinds[@]}"; do
+  E2E_SOUND_SERVER=$kind
+  e2e_start_sound
+  # As a desktop's server does, it suspends a sink nobody plays to (after 5 s);
+  # PulseAudio's bare null sink would cost it some 0.2 % of a core for ever.
+  # (WirePlumber suspends idle sinks itself.)
+  if [[ $kind == pulseaudio ]]; then pactl load-module module-suspend-on-idle >/dev/null; fi
+  server_pids=()
+  for pid in "${E2E_SOUND_PIDS[@]}"; do server_pids+=(--serverpid "$pid"); done
+  echo "Idle with $kind: $IDLE_RUNS runs of $IDLE_SECONDS s from ${SOUND_SETTLE} s on" >&2
+  for ((run = 0; run < IDLE_RUNS; run++)); do
+    probe --settle "$SOUND_SETTLE" --idle "$IDLE_SECONDS" "${server_pids[@]}" Lumilap "$GAME" \
+      >>"$TMP/idle.$kind"
+  done
+  sound_game[$kind]=$(field cpu_pct <"$TMP/idle.$kind" | median)
+  sound_server[$kind]=$(field server_cpu_pct <"$TMP/idle.$kind" | median)
+  sound_wakeups[$kind]=$(field wakeups_per_s <"$TMP/idle.$kind" | median)
+  sound_server_wakeups[$kind]=$(field server_wakeups_per_s <"$TMP/idle.$kind" | median)
+  echo "Cues with $kind: the first, then $CUE_ROUNDS after ${CUE_SILENCE} s of silence and $CUE_ROUNDS right after a cue" >&2
+  "$CUE_DELAY" "$E2E_SINK" "$(dirname "$GAME")/Star.wav" "$CUE_ROUNDS" "$CUE_SILENCE" \
+    >"$TMP/cues.$kind" 2>>"$TMP/programs.log" || { cat "$TMP/programs.log" >&2; exit 1; }
+  cues[$kind]="$(field first_ms <"$TMP/cues.$kind"); $(field silence_ms <"$TMP/cues.$kind"); $(field busy_ms <"$TMP/cues.$kind")"
+  # The first cue as the game plays it: SDL loaded ahead, from the first paint.
+  for ((run = 0; run < CUE_ROUNDS; run++)); do
+    "$CUE_DELAY" "$E2E_SINK" "$(dirname "$GAME")/Star.wav" 0 0 --prepared \
+      >>"$TMP/cues.prepared.$kind" 2>>"$TMP/programs.log" || { cat "$TMP/programs.log" >&2; exit 1; }
+  done
+  cues_prepared[$kind]=$(field prepared_ms <"$TMP/cues.prepared.$kind" | median)
+  e2e_stop_sound || true
 done
-sound_game=$(field cpu_pct <"$TMP/idle.sound" | median)
-sound_server=$(field server_cpu_pct <"$TMP/idle.sound" | median)
-sound_wakeups=$(field wakeups_per_s <"$TMP/idle.sound" | median)
-echo "Cues: the first, then $CUE_ROUNDS after ${CUE_SILENCE} s of silence and $CUE_ROUNDS right after a cue" >&2
-"$CUE_DELAY" "$E2E_SINK" "$(dirname "$GAME")/Star.wav" "$CUE_ROUNDS" "$CUE_SILENCE" \
-  >"$TMP/cues" 2>>"$TMP/programs.log" || { cat "$TMP/programs.log" >&2; exit 1; }
-# The first cue as the game plays it: SDL loaded ahead, from the first paint.
-for ((run = 0; run < CUE_ROUNDS; run++)); do
-  "$CUE_DELAY" "$E2E_SINK" "$(dirname "$GAME")/Star.wav" 0 0 --prepared \
-    >>"$TMP/cues.prepared" 2>>"$TMP/programs.log" || { cat "$TMP/programs.log" >&2; exit 1; }
-done
-e2e_stop_sound || true
 export SDL_AUDIODRIVER=dummy
 
 # Instructions from the start to the end of the window's first paint, which
@@ -246,11 +267,6 @@ row "  floor with a menu bar (MiB); ratio lumilap / that floor" \
 row "Idle CPU over ${IDLE_SECONDS} s, lumilap (% of a core)" "$idle_game" "≤ 0.5"
 row "  X server meanwhile (% of a core)" "$idle_x" ""
 row "  wake-ups of lumilap per second" "$idle_wakeups" ""
-row "Idle with a sound server: lumilap; server (% of a core)" "$sound_game; $sound_server" "≤ 0.5 together"
-row "  wake-ups of lumilap per second" "$sound_wakeups" "≤ 20"
-row "Cue to the sink: first; after a silence; after a cue (ms)" \
-  "$(field first_ms <"$TMP/cues"); $(field silence_ms <"$TMP/cues"); $(field busy_ms <"$TMP/cues")" ""
-row "  the first cue with SDL loaded from the first paint (ms)" "$(field prepared_ms <"$TMP/cues.prepared" | median)" ""
 row "  area painted per second, all widgets (px; board $board)" "$(field idle_per_s_px <"$TMP/idle.offscreen")" "own rectangles"
 row "Clock: mean tick (ms); a round from a full clock (s)" "$(field tick_ms <"$TMP/idle.offscreen"); $(field round_s <"$TMP/idle.offscreen")" "600; 71.4"
 row "Key: instructions in the handler FormKeyDown, round vehicle" "$(per_key keys ':TForm1::FormKeyDown\\(')" "≤ 100000"
@@ -269,6 +285,33 @@ row "Background reset (night sky), after 10 keys: CPU (µs)" "$(event reset_trai
 row "  area painted (px)" "$(event reset_trail_px)" ""
 row "Background reset (night sky), nothing drawn: CPU (µs)" "$(event reset_clean_us)" ""
 row "  area painted (px)" "$(event reset_clean_px)" ""
+
+# With a sound server: a column for each kind, "-" where it is not installed.
+server_version() { # KIND: the column's head
+  case $1 in
+    pulseaudio) echo "PulseAudio $(pulseaudio --version 2>/dev/null | awk '{print $2}')" ;;
+    pipewire) echo "PipeWire $(pipewire --version 2>/dev/null | sed -n 's/.*libpipewire //p' | tail -n 1)" ;;
+  esac
+}
+sound_row() { # LABEL ARRAY GOAL
+  local -n figures=$2
+  echo "| $(pad "$1" 62) | $(pad "${figures[pulseaudio]:--}" 18) | $(pad "${figures[pipewire]:--}" 18) |" \
+    "$(pad "$3" 15) |"
+}
+declare -A idle_both wakeups_both
+for kind in "${sound_kinds[@]}"; do
+  idle_both[$kind]="${sound_game[$kind]}; ${sound_server[$kind]}"
+  wakeups_both[$kind]="${sound_wakeups[$kind]}; ${sound_server_wakeups[$kind]}"
+done
+declare -A sound_header=([pulseaudio]="$(server_version pulseaudio)" [pipewire]="$(server_version pipewire)")
+echo
+echo "With a private sound server and its null sink (the server: all its processes)"
+sound_row "Figure (median)" sound_header "Goal"
+echo "| --- | ---: | ---: | --- |"
+sound_row "Idle CPU over ${IDLE_SECONDS} s: lumilap; server (% of a core)" idle_both "≤ 0.5 together"
+sound_row "  wake-ups per second: lumilap; server" wakeups_both "lumilap ≤ 20"
+sound_row "Cue to the sink: first; after a silence; after a cue (ms)" cues ""
+sound_row "  the first cue with SDL loaded from the first paint (ms)" cues_prepared ""
 
 echo
 echo "Start-up of lumilap step by step (ms since main(); CPU ms of the process so far):"
