@@ -79,7 +79,7 @@ e2e_case_options_after_box_over_main() {
   e2e_wait_for 30 e2e_box_visible Opcje || e2e_fail "Opcje > Poziom shows no options dialog; $(e2e_active_name) is active"
   e2e_wait_for 30 e2e_active_is "$(e2e_box_visible Opcje)" || true
   e2e_keys Return
-  e2e_wait_for 30 e2e_active_is "$E2E_WINDOW" || e2e_fail "the main window did not take the focus back"
+  e2e_wait_for 30 e2e_active_is "$E2E_WINDOW" || e2e_fail "the main window did not take the focus back; $(e2e_active_name) is active"
   e2e_wait_for 30 e2e_silver_at_most 0 || true
   after=$(e2e_silver_on_board)
   e2e_log "trail pixels: $trail after the box, $after after the options dialog"
