@@ -704,12 +704,12 @@ e2e_wayland_pointer_on() { [[ $(python3 "$E2E_DIR/wayland_windows.py" pointer "$
 # release, which a busy game may read before it opens the menu.
 e2e_wayland_menu() { # LOG ACCESS-KEY ITEM-KEY
   local asked answered
-  asked=$(e2e_wayland_count "$1" '-> xdg_surface@[0-9]+\.get_popup')
-  answered=$(e2e_wayland_count "$1" '^\[[^]]*\] xdg_popup@[0-9]+\.(configure|popup_done)')
+  asked=$(e2e_wayland_count "$1" '-> xdg_surface[@#][0-9]+\.get_popup')
+  answered=$(e2e_wayland_count "$1" '^\[[^]]*\] (\{[^}]*\} )?xdg_popup[@#][0-9]+\.(configure|popup_done)')
   xdotool keydown "$2"
-  e2e_wait_for 30 bash -c "(( \$(e2e_wayland_count '$1' '-> xdg_surface@[0-9]+\.get_popup') > $asked ))" || true
+  e2e_wait_for 30 bash -c "(( \$(e2e_wayland_count '$1' '-> xdg_surface[@#][0-9]+\.get_popup') > $asked ))" || true
   xdotool keyup "$2"
-  e2e_wait_for 30 bash -c "(( \$(e2e_wayland_count '$1' '^\[[^]]*\] xdg_popup@[0-9]+\.(configure|popup_done)') > $answered ))" || true
+  e2e_wait_for 30 bash -c "(( \$(e2e_wayland_count '$1' '^\[[^]]*\] (\{[^}]*\} )?xdg_popup[@#][0-9]+\.(configure|popup_done)') > $answered ))" || true
   e2e_keys "$3"
 }
 e2e_wayland_count() { grep -c -E -- "$2" "$1" || true; } # LOG REGEX: lines that match

@@ -38,7 +38,7 @@ E2E_GAME_PID=$!
 E2E_PIDS+=("$E2E_GAME_PID")
 xdotool mousemove $((width / 2)) $((height / 2)) # keyboard focus follows the pointer into weston
 # Shown once weston has given the main window the output's width.
-e2e_wait_for 30 grep -q "xdg_toplevel@[0-9]*\.configure($width," "$log" || e2e_fail "the game does not show"
+e2e_wait_for 30 grep -q "xdg_toplevel[@#][0-9]*\.configure($width," "$log" || e2e_fail "the game does not show"
 e2e_wayland_pointer_to_main "$log" $((width / 2)) $((height / 2)) && xdotool click 1
 e2e_wait_for 30 e2e_wayland_keyboard_on "$log" main || true
 e2e_wayland_menu "$log" alt+p s # START: the round's clock runs out into "Kondolencje"
@@ -102,7 +102,7 @@ click_title() { # TITLE (maximise|close|minimise|twice)
   done
   e2e_fail "$what on $title: the click reached no button"
 }
-requests_made() { grep -c -E "xdg_toplevel@[0-9]+\.set_(maximized|minimized)\(\)" "$log" || true; }
+requests_made() { grep -c -E "xdg_toplevel[@#][0-9]+\.set_(maximized|minimized)\(\)" "$log" || true; }
 export -f requests_made
 # A click on the window's title gives it the keyboard.
 activate() { # TITLE

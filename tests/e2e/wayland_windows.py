@@ -18,7 +18,10 @@ import sys
 from shot import load
 
 FACE = bytes((239, 239, 239))
-REQUEST = re.compile(r"-> (xdg_surface|xdg_toplevel)@(\d+)\.(\w+)\((.*)\)")
+# An object is "interface@id" in libwayland up to 1.22 (Debian 12) and
+# "interface#id" from 1.23 on (Debian 13), which also names the event queue.
+ID = r"[@#]"
+REQUEST = re.compile(rf"-> (xdg_surface|xdg_toplevel){ID}(\d+)\.(\w+)\((.*)\)")
 
 
 def mapped_windows(log):
@@ -31,7 +34,7 @@ def mapped_windows(log):
                 continue
             kind, ident, request, args = found.groups()
             if kind == "xdg_surface" and request == "get_toplevel":
-                toplevel = re.search(r"xdg_toplevel@(\d+)", args).group(1)
+                toplevel = re.search(rf"xdg_toplevel{ID}(\d+)", args).group(1)
                 toplevels[toplevel] = ["", None]
                 surface_of[ident] = toplevel
             elif kind == "xdg_surface" and request == "set_window_geometry":
@@ -47,8 +50,8 @@ def mapped_windows(log):
     return toplevels
 
 
-FOCUS = re.compile(r"wl_(keyboard|pointer)@\d+\.(enter|leave)\(\d+, (?:wl_surface@(\d+)|nil)")
-XDG_SURFACE = re.compile(r"get_xdg_surface\(new id xdg_surface@(\d+), wl_surface@(\d+)\)")
+FOCUS = re.compile(rf"wl_(keyboard|pointer){ID}\d+\.(enter|leave)\(\d+, (?:wl_surface{ID}(\d+)|nil)")
+XDG_SURFACE = re.compile(rf"get_xdg_surface\(new id xdg_surface{ID}(\d+), wl_surface{ID}(\d+)\)")
 
 
 def focus(log, device):
@@ -64,7 +67,7 @@ def focus(log, device):
             elif found := REQUEST.search(line):
                 kind, ident, request, args = found.groups()
                 if request == "get_toplevel":
-                    toplevel = re.search(r"xdg_toplevel@(\d+)", args).group(1)
+                    toplevel = re.search(rf"xdg_toplevel{ID}(\d+)", args).group(1)
                     surface_of_toplevel[toplevel] = wl_surface_of.get(ident)
                     main = main or surface_of_toplevel[toplevel]
                 elif kind == "xdg_toplevel" and request == "set_title":
