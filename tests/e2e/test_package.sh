@@ -74,9 +74,15 @@ e2e_check "a maintainer and a description" test -n "$(field Maintainer)" -a -n "
 # as information only, so those tags fail too.
 lintian --display-info --pedantic "$deb" >"$E2E_TMP/lintian.log" 2>&1 || echo "exit $?" >>"$E2E_TMP/lintian.log"
 grep -v 'root privileges' "$E2E_TMP/lintian.log" | sed 's/^/  /' || true
-lacks_line() { ! grep -qE "$1" "$2"; }
-e2e_check "lintian finds no error nor warning" lacks_line '^(E|W): |^exit ' "$E2E_TMP/lintian.log"
-e2e_check "lintian finds the executable hardened" lacks_line 'hardening-' "$E2E_TMP/lintian.log"
+matches_none() { ! grep -q "$@"; } # grep's arguments
+e2e_check "lintian finds no error nor warning" matches_none -E '^(E|W): |^exit ' "$E2E_TMP/lintian.log"
+e2e_check "lintian finds the executable hardened" matches_none 'hardening-' "$E2E_TMP/lintian.log"
+
+# Made again from the same source elsewhere, the package comes out the same
+# (given SOURCE_DATE_EPOCH): the executable it is made from names neither
+# folder, in its debug information, which its build ID sums up, nor anywhere.
+e2e_check "the build's executable names neither the source nor the build folder" \
+  matches_none -aF -e "$LUMILAP_SOURCE_DIR/" -e "$LUMILAP_BUILD_DIR/" "$LUMILAP_BIN"
 packaged_files=$(dpkg-deb -c "$deb" | awk '{print $6}' | sed 's/^\.//')
 e2e_check "a manual page in section 6" grep -qxF /usr/share/man/man6/lumilap.6.gz <<<"$packaged_files"
 
