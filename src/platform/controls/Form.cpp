@@ -123,8 +123,10 @@ void TForm::hideEvent(QHideEvent* event) {
     // Hiding the active window leaves the program without one.
     QWidget* owner = parentWidget();
     const QWidget* active = QApplication::activeWindow();
-    if (owner && owner->isVisible() && (active == nullptr || !active->isVisible()))
+    if (owner && owner->isVisible() && (active == nullptr || !active->isVisible())) {
         owner->activateWindow();
+        focusBack_.boxClosed(owner);
+    }
 }
 
 void TForm::keyPressEvent(QKeyEvent* event) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/desktop/FocusAfterBox.h"
+
 #include <QDialog>
 #include <QMargins>
 #include <QRect>
@@ -50,4 +52,5 @@ private:
     QRect designedFrame_;
     bool placed_ = false;
     QMargins placedWithMargins_;  // the frame's, when last placed by it
+    FocusAfterBox focusBack_;     // to the owner, as the window hides while active
 };
