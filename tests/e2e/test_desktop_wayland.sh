@@ -108,7 +108,7 @@ kill "$E2E_GAME_PID"
 tree=$E2E_TMP/tree
 mkdir -p "$tree/bin" "$tree/lib/lumilap"
 cp "$LUMILAP_BIN" "$tree/lib/lumilap/"
-cp "$LUMILAP_BUILD_DIR/packaging/lumilap" "$tree/bin/"
+cp "$LUMILAP_BUILD_DIR/packaging/desktop_tree/lumilap" "$tree/bin/" # the launcher of bin/ beside lib/lumilap/
 QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY=no-such-compositor sh "$tree/bin/lumilap" >>"$E2E_TMP/game.log" 2>&1 &
 E2E_GAME_PID=$!
 E2E_PIDS+=("$E2E_GAME_PID")
