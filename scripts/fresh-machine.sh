@@ -59,7 +59,8 @@ chroot_pids() {
 }
 cleanup() {
   local status=$? pids
-  ((${#busy_pids[@]})) && kill "${busy_pids[@]}" 2>/dev/null
+  set +e # everything below is tried, whatever fails
+  ((${#busy_pids[@]} == 0)) || kill "${busy_pids[@]}" 2>/dev/null
   for signal in TERM KILL; do
     mapfile -t pids < <(chroot_pids)
     ((${#pids[@]})) || break
