@@ -47,6 +47,7 @@ tree=$(cd "$(dirname "$0")/.." && pwd)
 
 root=${keep:-$(mktemp -d /var/tmp/lumilap-fresh.XXXXXX)}
 mkdir -p "$root"
+chmod 755 "$root" # a machine's / (mktemp makes it the owner's alone)
 busy_pids=()
 
 # Processes whose root is the chroot: the command's and whatever it started.
