@@ -13,6 +13,11 @@
 
 include(GNUInstallDirs)
 
+# Folders the install makes are 0755 whatever the builder's umask (Debian 13
+# gives users 002, which would make them 0775 in the package too).
+set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
+    OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+
 set(LUMILAP_APP_ID org.example.Lumilap)
 set(LUMILAP_INSTALL_GAMEDIR lib/lumilap CACHE STRING
     "Folder, relative to the prefix, of the executable with its sounds and clouds")

@@ -51,7 +51,9 @@ if ! package_gone; then
 fi
 
 # 1. The package, made from the build folder.
-if ! (cd "$LUMILAP_BUILD_DIR" && cpack -G DEB -B "$E2E_TMP/deb") >"$E2E_TMP/cpack.log" 2>&1; then
+# Under the umask Debian 13 gives its users (002), which must not reach the
+# package's folders.
+if ! (umask 002 && cd "$LUMILAP_BUILD_DIR" && cpack -G DEB -B "$E2E_TMP/deb") >"$E2E_TMP/cpack.log" 2>&1; then
   cat "$E2E_TMP/cpack.log"
   echo "FAIL: cpack"
   exit 1
