@@ -125,7 +125,7 @@ void TForm::hideEvent(QHideEvent* event) {
     const QWidget* active = QApplication::activeWindow();
     if (owner && owner->isVisible() && (active == nullptr || !active->isVisible())) {
         owner->activateWindow();
-        focusBack_.boxClosed(owner);
+        focusBack_.closedOver(owner);
     }
 }
 

@@ -18,7 +18,7 @@ bool isPlayersInput(const QEvent& event) {
 }
 }  // namespace
 
-void FocusAfterBox::boxClosed(QWidget* owner) {
+void FocusAfterBox::closedOver(QWidget* owner) {
     end();
     // Under a box still open, the focus is that box's.
     if (!owner || !owner->isVisible() || QApplication::activeModalWidget())

@@ -16,8 +16,8 @@ class QWindow;
 // change or at the player's next key or click.
 class FocusAfterBox final : public QObject {
 public:
-    // The box over owner has closed while it held the focus.
-    void boxClosed(QWidget* owner);
+    // The box or dialog over owner has closed while it held the focus.
+    void closedOver(QWidget* owner);
     bool pending() const { return !owner_.isNull(); }
 
 protected:

@@ -22,7 +22,7 @@ public:
 protected:
     // Called as a box over owner closes holding the focus, before the event
     // loop runs again and delivers the window manager's answer.
-    void closingWithFocus(QWidget* owner) { focus_.boxClosed(owner); }
+    void closingWithFocus(QWidget* owner) { focus_.closedOver(owner); }
 
 private:
     FocusAfterBox focus_;
