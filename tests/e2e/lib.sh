@@ -314,10 +314,6 @@ e2e_sound_environment() {
   export PIPEWIRE_RUNTIME_DIR=$XDG_RUNTIME_DIR PIPEWIRE_REMOTE=pipewire-0
   echo "autospawn = no" >"$E2E_TMP/client.conf"
   export PULSE_CLIENTCONFIG=$E2E_TMP/client.conf
-  # The game waits for the server as long as a busy machine needs, not its
-  # usual 400 ms: only the tests of that bound unset this (a slow answer
-  # would fail a cue with the title's notice, as a missing file does).
-  export LUMILAP_SOUND_SERVER_WAIT_MS=120000
   # SDL chooses its driver as in the game (falling back to ALSA while the
   # server is down); only where the machine has a sound card of its own,
   # which could stand in for our server, is SDL kept to PulseAudio.

@@ -4,10 +4,11 @@
 # 1. a valid WAV at 1 Hz as the smiley's cue is refused as damaged: the title
 #    tells, the star's cue (another format) still plays, the window answers
 #    keys at once, and closing it ends the game;
-# 2. the server frozen (SIGSTOP) before the first cue: the cue fails with the
-#    title's notice instead of freezing the window, which answers keys at
-#    once; once the server runs again (SIGCONT) the next cue reaches it, and
-#    closing the window ends the game.
+# 2. the server frozen (SIGSTOP) before the first cue: the cues fail with the
+#    title's notice (the second, once the server has let two cues' waits run
+#    out) instead of freezing the window, which answers keys at once; once the
+#    server runs again (SIGCONT) the next cue reaches it, and closing the
+#    window ends the game.
 # "At once" is within a second of the key.
 source "$(dirname "$0")/lib.sh"
 
@@ -67,7 +68,6 @@ ends_when_closed() {
 
 e2e_start_display
 e2e_start_sound
-unset LUMILAP_SOUND_SERVER_WAIT_MS # the game's own bound is what this tests
 game=$(e2e_game_copy)
 
 # ---- 1. a cue at 1 Hz ---------------------------------------------------------

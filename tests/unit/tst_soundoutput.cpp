@@ -22,6 +22,7 @@
 #include <atomic>
 #include <chrono>
 #include <future>
+#include <thread>
 #include <vector>
 
 // The WAV reader is tested on its own and needs no device. Whether a cue can
@@ -428,33 +429,66 @@ private slots:
         QVERIFY(!notSdl.functions());
     }
 
-    // What the sound server's calls run on: a call that hangs costs the
-    // caller its bound once, the calls after it nothing at all, and no
-    // second thread; once it returns, its late part runs and calls run again.
+    // What the sound server's calls run on. A call that hangs is late for
+    // its caller, costs the next caller its bound too (it might yet answer),
+    // and from then on the calls after it nothing at all: the thread is
+    // stuck, with no second thread started. Once it returns, its late part
+    // runs and calls run again.
     void workerThreadWaitsABoundedTimeOnly() {
         using namespace std::chrono_literals;
+        using Outcome = WorkerThread::Outcome;
         WorkerThread worker;
         std::promise<void> answer;
         std::shared_future<void> answered = answer.get_future().share();
         std::atomic<int> ran{0};
         std::atomic<bool> lateRan{false};
 
-        QVERIFY(worker.run([&] { ++ran; }, {}, 1000ms));
+        QCOMPARE(worker.run([&] { ++ran; }, {}, 1000ms), Outcome::finished);
         QCOMPARE(ran.load(), 1);
         QElapsedTimer waited;
         waited.start();
-        QVERIFY(!worker.run([answered] { answered.wait(); }, [&] { lateRan = true; }, 100ms));
+        QCOMPARE(worker.run([answered] { answered.wait(); }, [&] { lateRan = true; }, 100ms),
+                 Outcome::late);
         QVERIFY(waited.elapsed() >= 100);
         waited.restart();
-        QVERIFY(!worker.run([&] { ++ran; }, {}, 1000ms));
+        QCOMPARE(worker.run([&] { ++ran; }, {}, 100ms), Outcome::stuck);
+        QVERIFY(waited.elapsed() >= 100);
+        waited.restart();
+        QCOMPARE(worker.run([&] { ++ran; }, {}, 1000ms), Outcome::stuck);
         QVERIFY(waited.elapsed() < 500);  // far less than the bound of 1000 ms
         QCOMPARE(ran.load(), 1);
         QVERIFY(!lateRan);
 
         answer.set_value();
-        QVERIFY(QTest::qWaitFor([&] { return worker.run([&] { ++ran; }, {}, 1000ms); }));
+        QVERIFY(QTest::qWaitFor(
+            [&] { return worker.run([&] { ++ran; }, {}, 1000ms) == Outcome::finished; }));
         QVERIFY(lateRan);
         QCOMPARE(ran.load(), 2);
+    }
+
+    // A late call that returns within the next caller's bound is no hang:
+    // its late part runs, then the next call, which finishes in time.
+    void workerThreadRunsTheNextCallAfterALateOne() {
+        using namespace std::chrono_literals;
+        using Outcome = WorkerThread::Outcome;
+        WorkerThread worker;
+        std::promise<void> answer;
+        std::shared_future<void> answered = answer.get_future().share();
+        std::vector<int> order;  // touched on the worker's thread only
+        QCOMPARE(worker.run(
+                     [&, answered] {
+                         answered.wait();
+                         order.push_back(1);
+                     },
+                     [&] { order.push_back(2); }, 10ms),
+                 Outcome::late);
+        auto answering = std::async(std::launch::async, [&] {
+            std::this_thread::sleep_for(50ms);  // while the next caller waits
+            answer.set_value();
+        });
+        QCOMPARE(worker.run([&] { order.push_back(3); }, {}, 30s), Outcome::finished);
+        answering.get();
+        QCOMPARE(order, (std::vector<int>{1, 2, 3}));
     }
 
     // A call handed over without waiting: the caller goes on at once, a
@@ -476,8 +510,34 @@ private slots:
         auto waited = std::async(std::launch::async,
                                  [&] { return worker.run([&] { order.push_back(2); }, {}, 30s); });
         answer.set_value();
-        QVERIFY(waited.get());
+        QCOMPARE(waited.get(), WorkerThread::Outcome::finished);
         QCOMPARE(order, (std::vector<int>{1, 2}));
+    }
+
+    // At its end the thread waits for a posted call that ends by itself (as
+    // a load does), so that what the call uses may go right after; a call
+    // that may hang on another process is left behind instead.
+    void workerThreadEndsAfterACallThatEndsByItself() {
+        using namespace std::chrono_literals;
+        std::promise<void> answer;
+        std::shared_future<void> answered = answer.get_future().share();
+        auto finished = std::make_shared<std::atomic<bool>>(false);
+        std::future<void> answering;
+        {
+            WorkerThread worker;
+            QVERIFY(worker.post(
+                [answered, finished] {
+                    answered.wait();
+                    *finished = true;
+                },
+                {}, true));
+            answering = std::async(std::launch::async, [&] {
+                std::this_thread::sleep_for(50ms);  // while the worker ends
+                answer.set_value();
+            });
+        }
+        QVERIFY(*finished);
+        answering.get();
     }
 
 private:

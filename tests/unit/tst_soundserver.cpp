@@ -10,6 +10,7 @@
 #include <QTest>
 #include <QtEndian>
 
+#include <atomic>
 #include <chrono>
 #include <thread>
 
@@ -176,6 +177,29 @@ private slots:
         expectPlaying(cueFile(1, 22050, 16).size() - 44);
     }
 
+    // The game may end while SDL still loads (a quit in the first moments,
+    // a slow disk): the output's end waits for the load, which ends by
+    // itself, so the library the load works on can go right after.
+    void destroyedWhileLoadingWaitsForTheLoad() {
+        server_.Freeze();
+        std::thread slowDisk;
+        {
+            SdlLibrary library({standInFile()});
+            {
+                SdlSoundOutput output(library, shortWait);
+                output.prepare();
+                QVERIFY(server_.WaitUntilStuck());
+                slowDisk = std::thread([&] {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                    server_.Thaw();
+                });
+            }
+            QCOMPARE(server_.state().hintsSet, 4);
+        }
+        slowDisk.join();
+        QCOMPARE(server_.state().serverCalls, 0);
+    }
+
     // A server that fails the cue is left shut down, so each cue after it
     // connects afresh, and the first one after the server is back plays.
     void aFailingServerFailsTheCuesUntilItIsBack_data() {
@@ -228,39 +252,66 @@ private slots:
         expectPlaying(cueFile(1, 22050, 16).size() - 44);
     }
 
-    // The game's own output waits the usual bound, or as long as the
-    // environment says: a number of milliseconds above zero.
-    void theServerWaitCanBeSetFromTheEnvironment_data() {
-        QTest::addColumn<QByteArray>("setting");
-        QTest::addColumn<qint64>("waitMs");
-        const qint64 usual = SdlSoundOutput::serverWait.count();
-        QTest::newRow("unset") << QByteArray() << usual;
-        QTest::newRow("a minute") << QByteArrayLiteral("60000") << qint64(60000);
-        QTest::newRow("zero") << QByteArrayLiteral("0") << usual;
-        QTest::newRow("negative") << QByteArrayLiteral("-5") << usual;
-        QTest::newRow("no number") << QByteArrayLiteral("long") << usual;
-    }
-    void theServerWaitCanBeSetFromTheEnvironment() {
-        QFETCH(QByteArray, setting);
-        QFETCH(qint64, waitMs);
-        const EnvironmentSetting set("LUMILAP_SOUND_SERVER_WAIT_MS", setting);
-        QCOMPARE(qint64(SdlSoundOutput::serverWaitFromEnvironment().count()), waitMs);
+    // The game's own output gives up on a server that has not answered
+    // within its bound of 400 ms: here, before a thaw that comes a second
+    // after the cue (a longer bound would see it and wait it out), and the
+    // cue then plays late with no notice of lost sound.
+    void theGamesOutputWaitsItsBoundOnly() {
+        SdlSoundOutput output(standIn());
+        server_.Freeze();
+        std::atomic<bool> thawed{false};
+        std::thread server([&] {
+            std::this_thread::sleep_for(std::chrono::seconds(1));
+            thawed = true;
+            server_.Thaw();
+        });
+        const bool opened = output.open(cue_);
+        const bool gaveUpFirst = !thawed;
+        server.join();
+        QVERIFY(gaveUpFirst);
+        QVERIFY(opened);
+        QTRY_VERIFY_WITH_TIMEOUT(server_.state().playingDevice != 0, eventWait);
+        expectPlaying(cueFile(1, 22050, 16).size() - 44);
     }
 
-    // A frozen server costs the game the output's bound once: the cues after
-    // it fail at once, and none reaches the server, until the stuck call
-    // returns. Its late answer is let go, and the next cue connects afresh.
-    void aFrozenServerCostsOneBoundThenSoundComesBack() {
+    // A busy server that answers after the output's bound is not a lost
+    // one: the cue goes with no notice of lost sound and plays once its
+    // device opens; the next cue opens its own on the same connection.
+    void aLateServerPlaysTheCueLate() {
+        SdlSoundOutput output(standIn(), shortWait);
+        server_.Freeze();
+        QVERIFY(output.open(cue_));
+        output.play();
+        QVERIFY(server_.WaitUntilStuck());
+        QCOMPARE(server_.state().playingDevice, 0u);
+        server_.Thaw();
+        QTRY_VERIFY_WITH_TIMEOUT(server_.state().playingDevice != 0, eventWait);
+        expectPlaying(cueFile(1, 22050, 16).size() - 44);
+        QVERIFY(output.open(cue_));
+        output.play();
+        expectPlaying(cueFile(1, 22050, 16).size() - 44);
+        QCOMPARE(server_.state().connections, 1);
+    }
+
+    // A frozen server costs the game the output's bound at two cues: the
+    // first goes without a notice (a busy server might yet answer), the
+    // second fails, and the cues after it fail at once, none reaching the
+    // server, until the stuck call returns. The first cue's late device then
+    // stays silent, as later cues were asked for, and the next cue plays.
+    void aFrozenServerCostsTwoBoundsThenSoundComesBack() {
         SdlSoundOutput output(standIn(), givingUpWait);
         QVERIFY(output.open(cue_));
         output.play();
         server_.Freeze();
         QElapsedTimer waited;
         waited.start();
-        QVERIFY(!output.open(otherCue_));  // its format needs a device of its own
+        QVERIFY(output.open(otherCue_));  // its format needs a device of its own
         QVERIFY(waited.elapsed() >= givingUpWait.count());
         QVERIFY(server_.WaitUntilStuck());
         const int callsMade = server_.state().serverCalls;
+        waited.restart();
+        QVERIFY(!output.open(otherCue_));
+        QVERIFY(waited.elapsed() >= givingUpWait.count());
         waited.restart();
         QVERIFY(!output.open(otherCue_));
         QVERIFY(!output.open(cue_));
@@ -269,29 +320,37 @@ private slots:
         QCOMPARE(server_.state().serverCalls, callsMade);
         QCOMPARE(server_.state().stuckCalls, 1);
 
+        const int playsStarted = server_.state().playsStarted;
         server_.Thaw();
-        QVERIFY(server_.WaitUntilIdle());
         QTRY_VERIFY(output.open(otherCue_));  // fails at once until the thread is free
         output.play();
         expectPlaying(cueFile(2, 11025, 8).size() - 44);
+        QCOMPARE(server_.state().playsStarted, playsStarted + 1);
     }
 
     // An output destroyed while its call is stuck does not wait for it, and
     // once the call returns nothing of it stays: no device, no connection.
     void destroyedWhileStuckLeavesNothingBehind_data() {
         QTest::addColumn<QString>("stuckCue");
-        QTest::newRow("stuck opening a device") << otherCue_;
-        QTest::newRow("stuck closing the device") << dir_.filePath("missing.wav");
+        QTest::addColumn<bool>("closedAfterSilence");
+        QTest::newRow("stuck opening a device") << otherCue_ << false;
+        QTest::newRow("stuck closing the device") << dir_.filePath("missing.wav") << false;
+        QTest::newRow("stuck closing after a silence") << QString() << true;
     }
 
     void destroyedWhileStuckLeavesNothingBehind() {
         QFETCH(QString, stuckCue);
+        QFETCH(bool, closedAfterSilence);
         {
-            SdlSoundOutput output(standIn(), givingUpWait);
+            SdlSoundOutput output(standIn(), shortWait, shortSilence);
             QVERIFY(output.open(cue_));
             output.play();
             server_.Freeze();
-            QVERIFY(!output.open(stuckCue));
+            if (closedAfterSilence)
+                QVERIFY(
+                    QTest::qWaitFor([&] { return server_.state().stuckCalls == 1; }, eventWait));
+            else
+                output.open(stuckCue);
             QVERIFY(server_.WaitUntilStuck());
         }
         server_.Thaw();
@@ -319,9 +378,9 @@ private slots:
     }
 
     // The close after a silence runs without the game waiting for it. A
-    // server that freezes in it costs the next cue the output's bound, and
-    // the cues after it nothing, until it answers; one that went away while
-    // no device was open fails the cue. Either way the cue after the server
+    // server that freezes in it costs the next two cues the output's bound,
+    // and the cues after them nothing, until it answers; one that went away
+    // while no device was open fails the cues at once. Either way the cue after the server
     // is back connects afresh and plays.
     void aServerLostWhileTheDeviceIsClosedFailsTheCueOnly_data() {
         QTest::addColumn<bool>("frozenInTheClose");
@@ -342,6 +401,9 @@ private slots:
             QTRY_COMPARE_WITH_TIMEOUT(server_.state().openDevices, 0, eventWait);
             server_.SetServerUp(false);
         }
+        // Frozen, the server might yet answer at the first cue; lost, it
+        // fails it.
+        QCOMPARE(output.open(cue_), frozenInTheClose);
         QVERIFY(!output.open(cue_));
         QElapsedTimer waited;
         waited.start();
@@ -365,6 +427,8 @@ private:
     // A bound on waiting for an event the test caused: never reached unless
     // the output is at fault.
     static constexpr int eventWait = 30000;
+    // An output's bound where the test only needs it to run out.
+    static constexpr std::chrono::milliseconds shortWait{50};
 
     void expectPlaying(qsizetype sampleBytes) const {
         const StandInSdlState seen = server_.state();

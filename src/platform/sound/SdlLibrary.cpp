@@ -43,8 +43,12 @@ SdlLibrary::SdlLibrary(QList<FileName> candidates) : candidates_(std::move(candi
 SdlLibrary& SdlLibrary::system() {
     // libSDL2-2.0.so.0 of the runtime package on Linux, libSDL2-2.0.0.dylib
     // on macOS; then SDL2.dll on Windows, libSDL2.so or libSDL2.dylib.
-    static SdlLibrary library({{QStringLiteral("SDL2-2.0"), 0}, {QStringLiteral("SDL2")}});
-    return library;
+    // Never destroyed: a call to a sound server that never answers may
+    // still run in SDL while the game ends, and the library stays loaded
+    // under it.
+    static SdlLibrary* const library =
+        new SdlLibrary({{QStringLiteral("SDL2-2.0"), 0}, {QStringLiteral("SDL2")}});
+    return *library;
 }
 
 const SdlFunctions* SdlLibrary::functions() {

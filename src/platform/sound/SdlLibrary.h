@@ -53,7 +53,8 @@ public:
     SdlLibrary(const SdlLibrary&) = delete;
     SdlLibrary& operator=(const SdlLibrary&) = delete;
 
-    // The library the game plays through, under SDL2's usual names.
+    // The library the game plays through, under SDL2's usual names; it
+    // lasts until the process ends.
     static SdlLibrary& system();
 
     // Loads the library at the first call and sets all the hints the sound

@@ -4,6 +4,7 @@
 #include "WavReader.h"
 
 #include <algorithm>
+#include <atomic>
 #include <functional>
 #include <utility>
 
@@ -52,15 +53,22 @@ SDL_AudioSpec deviceSpecFor(const WavSound& sound) {
 }  // namespace
 
 // The audio subsystem as the server's thread sees it. Only that thread
-// touches it, one call at a time, but for the library itself: the game's
-// thread sets that at the first cue, before any call that reads it.
+// touches it, one call at a time, but for the library itself, which the
+// game's thread sets at the first cue, before any call that reads it, and
+// the count of cues asked for.
 struct SdlSoundOutput::Server {
     const SdlFunctions* sdl = nullptr;
     bool initialised = false;
+    // A device that opened after the game had stopped waiting for it, and
+    // plays its cue; closed at the next cue, or after the silence.
+    SDL_AudioDeviceID lateDevice = 0;
+    std::atomic<unsigned> cuesAsked{0};
+    std::atomic<bool> outputGone{false};
 
     // Connects to the server at the first device; 0 when no device opens,
     // and then the next one connects afresh.
     SDL_AudioDeviceID openDevice(const SDL_AudioSpec& wanted) {
+        closeDevice(std::exchange(lateDevice, 0));
         if (!initialised)
             initialised = sdl->InitSubSystem(SDL_INIT_AUDIO) == 0;
         SDL_AudioDeviceID device = 0;
@@ -77,19 +85,36 @@ struct SdlSoundOutput::Server {
             sdl->CloseAudioDevice(device);  // cuts the sound off at once
     }
 
+    // The cue's device and one that opened late.
+    void closeDevices(SDL_AudioDeviceID device) {
+        closeDevice(device);
+        closeDevice(std::exchange(lateDevice, 0));
+    }
+
     void shutDown() {
+        closeDevice(std::exchange(lateDevice, 0));
         if (initialised)
             sdl->QuitSubSystem(SDL_INIT_AUDIO);
         initialised = false;
     }
 
-    // Follows a call the game went on without, once it has returned: nobody
-    // will play through the device it opened, and a server that slow is
-    // connected to afresh at the next cue, as after a failed open. So an
-    // output destroyed meanwhile leaves nothing of SDL's running either.
-    void giveUp(SDL_AudioDeviceID opened) {
-        closeDevice(opened);
-        shutDown();
+    // Follows an open the game went on without, once it has returned: a
+    // busy server answers late, and its device plays the cue unless another
+    // cue has been asked for meanwhile, or the output has ended. After a
+    // failed open the next cue connects afresh.
+    void openedLate(SDL_AudioDeviceID opened, const QByteArray& samples, unsigned cue) {
+        if (opened == 0 || outputGone) {
+            closeDevice(opened);
+            shutDown();
+            return;
+        }
+        if (cue != cuesAsked) {
+            closeDevice(opened);
+            return;
+        }
+        closeDevice(std::exchange(lateDevice, opened));
+        sdl->QueueAudio(opened, samples.constData(), static_cast<Uint32>(samples.size()));
+        sdl->PauseAudioDevice(opened, 0);
     }
 };
 
@@ -106,14 +131,7 @@ std::function<void()> onServer(const std::shared_ptr<SdlSoundOutput::Server>& se
 }
 }  // namespace
 
-SdlSoundOutput::SdlSoundOutput()
-    : SdlSoundOutput(SdlLibrary::system(), serverWaitFromEnvironment()) {}
-
-std::chrono::milliseconds SdlSoundOutput::serverWaitFromEnvironment() {
-    bool isNumber = false;
-    const int wait = qEnvironmentVariableIntValue("LUMILAP_SOUND_SERVER_WAIT_MS", &isNumber);
-    return isNumber && wait > 0 ? std::chrono::milliseconds(wait) : serverWait;
-}
+SdlSoundOutput::SdlSoundOutput() : SdlSoundOutput(SdlLibrary::system()) {}
 
 SdlSoundOutput::SdlSoundOutput(SdlLibrary& library, std::chrono::milliseconds longestWait,
                                std::chrono::milliseconds silence)
@@ -127,18 +145,22 @@ SdlSoundOutput::SdlSoundOutput(SdlLibrary& library, std::chrono::milliseconds lo
 }
 
 SdlSoundOutput::~SdlSoundOutput() {
+    server_->outputGone = true;
+    // Without the library no call has reached the server; its load, if it
+    // still runs, is waited for by the thread's end.
     if (!server_->sdl)
-        return;  // no cue ever reached the server
+        return;
     const SDL_AudioDeviceID device = std::exchange(device_, 0);
     serverThread_.run(onServer(server_,
                                [device](Server& server) {
                                    server.closeDevice(device);
                                    server.shutDown();
                                }),
-                      {}, longestWait_);
+                      onServer(server_, [](Server& server) { server.shutDown(); }), longestWait_);
 }
 
 bool SdlSoundOutput::open(const QString& wavPath) {
+    const unsigned cue = ++server_->cuesAsked;
     WavSound next;
     if (!loadedLibrary() || !readCue(wavPath, next)) {
         closeDevice();
@@ -151,14 +173,30 @@ bool SdlSoundOutput::open(const QString& wavPath) {
     const SDL_AudioDeviceID previous = std::exchange(device_, 0);
     sound_ = {};
     const auto opened = std::make_shared<SDL_AudioDeviceID>(0);
-    const bool answered = serverThread_.run(
+    const SDL_AudioSpec wanted = deviceSpecFor(next);
+    const WorkerThread::Outcome answer = serverThread_.run(
         onServer(server_,
-                 [previous, wanted = deviceSpecFor(next), opened](Server& server) {
+                 [previous, wanted, opened](Server& server) {
                      server.closeDevice(previous);
                      *opened = server.openDevice(wanted);
                  }),
-        onServer(server_, [opened](Server& server) { server.giveUp(*opened); }), longestWait_);
-    if (!answered || *opened == 0)
+        onServer(server_, [opened, samples = next.samples,
+                           cue](Server& server) { server.openedLate(*opened, samples, cue); }),
+        longestWait_);
+    switch (answer) {
+        case WorkerThread::Outcome::stuck:
+            return false;  // the server has stopped answering
+        case WorkerThread::Outcome::late:
+            // Not a failure yet: the cue plays when its device opens, and
+            // the silence after it closes that device.
+            lateCue_ = true;
+            silenceTimer_.start(duration(next) + silence_);
+            return true;
+        case WorkerThread::Outcome::finished:
+            lateCue_ = false;  // a device that opened late has been closed
+            break;
+    }
+    if (*opened == 0)
         return false;
     device_ = *opened;
     sound_ = std::move(next);
@@ -214,8 +252,10 @@ void SdlSoundOutput::play() {
 }
 
 void SdlSoundOutput::prepare() {
+    // A load waits on no other process: should the game end meanwhile, the
+    // load is waited for, so that nothing it touches is gone under it.
     if (!server_->sdl)
-        serverThread_.post([&library = library_] { library.functions(); }, {});
+        serverThread_.post([&library = library_] { library.functions(); }, {}, true);
 }
 
 const SdlFunctions* SdlSoundOutput::loadedLibrary() {
@@ -239,23 +279,28 @@ void SdlSoundOutput::closeDevice() {
     silenceTimer_.stop();
     sound_ = {};
     const SDL_AudioDeviceID device = std::exchange(device_, 0);
-    if (device != 0)
+    if (device != 0 || std::exchange(lateCue_, false))
         serverThread_.run(
-            onServer(server_, [device](Server& server) { server.closeDevice(device); }),
-            onServer(server_, [](Server& server) { server.giveUp(0); }), longestWait_);
+            onServer(server_, [device](Server& server) { server.closeDevices(device); }),
+            onServer(server_, [](Server& server) { server.shutDown(); }), longestWait_);
 }
 
 void SdlSoundOutput::closeDeviceAfterSilence() {
     const SDL_AudioDeviceID device = device_;
-    // Should the server not answer, the next cue gives up on it as on any
-    // stuck call, and connects afresh once the close has returned.
-    const bool handedOver =
-        device != 0 &&
-        serverThread_.post(
-            onServer(server_, [device](Server& server) { server.closeDevice(device); }),
-            onServer(server_, [](Server& server) { server.giveUp(0); }));
-    if (!handedOver)
+    if (device == 0 && !lateCue_)
         return;
+    // Should the server not answer, the next cue waits for it as for any
+    // late call, and connects afresh once the close has returned.
+    const bool handedOver = serverThread_.post(
+        onServer(server_, [device](Server& server) { server.closeDevices(device); }),
+        onServer(server_, [](Server& server) { server.shutDown(); }));
+    if (!handedOver) {
+        // A late open still runs: its device, once there, closes after the
+        // next silence.
+        silenceTimer_.start(silence_);
+        return;
+    }
     device_ = 0;
+    lateCue_ = false;
     sound_ = {};
 }

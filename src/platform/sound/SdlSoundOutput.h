@@ -24,30 +24,29 @@ struct SdlFunctions;
 // a device.
 //
 // Whatever reaches the sound server (connecting, opening and closing a
-// device) runs on a thread of its own, waited for a short time only: a server that does not answer
-// fails the cue instead of freezing the game, and the cues after it fail at once until that server
-// answers again; its late answer counts as a failed open. A cue file is
-// read and decoded again only once it has changed.
+// device) runs on a thread of its own, waited for a short time only, so a
+// server never freezes the game. A busy server that answers after that
+// wait is not a lost one: the cue plays once its device opens (unless
+// another cue came meanwhile), with no notice. A server that has let two
+// cues' waits run out without answering has stopped: that cue fails, and
+// the cues after it fail at once until the server answers again. A cue file
+// is read and decoded again only once it has changed.
 //
 // An open device costs the game and the server some 200 wake-ups a second
 // even when it only plays silence (SDL2 feeds a paused one silence just the
 // same), so a device is closed once its cue has played and a silence
-// followed. That close runs on the server's thread without the game waiting
-// for it, and needs the thread's event loop; the next cue opens a device
-// afresh on the same connection.
+// followed: a timer of the game's thread hands the close to the server's
+// thread without waiting for it. The next cue opens a device afresh on the
+// same connection.
 class SdlSoundOutput final : public SoundOutput {
 public:
     // The longest the game waits for the sound server at a cue.
     static constexpr std::chrono::milliseconds serverWait{400};
-    // serverWait, or the milliseconds in LUMILAP_SOUND_SERVER_WAIT_MS where
-    // that is set: the tests that are not about this bound wait as long as
-    // their server needs on a busy machine.
-    static std::chrono::milliseconds serverWaitFromEnvironment();
     // How long a device stays open after its cue has ended: cues in quick
     // succession (the smiley's, a run of stars) share one.
     static constexpr std::chrono::milliseconds silenceBeforeClose{5000};
 
-    SdlSoundOutput();  // through SdlLibrary::system(), waiting serverWaitFromEnvironment()
+    SdlSoundOutput();  // through SdlLibrary::system(), waiting serverWait
     explicit SdlSoundOutput(SdlLibrary& library, std::chrono::milliseconds longestWait = serverWait,
                             std::chrono::milliseconds silence = silenceBeforeClose);
     ~SdlSoundOutput() override;
@@ -82,7 +81,8 @@ private:
     QTimer silenceTimer_;  // runs from a cue's start until its device closes
     std::shared_ptr<Server> server_;
     WorkerThread serverThread_;
-    unsigned device_ = 0;  // SDL_AudioDeviceID; 0 while none is open
+    unsigned device_ = 0;   // SDL_AudioDeviceID; 0 while none is open
+    bool lateCue_ = false;  // a cue's device may open late, or has
     WavSound sound_;
     QList<DecodedCue> cues_;  // the last few cue files, newest first
 };

@@ -4,26 +4,31 @@
 #include <mutex>
 #include <utility>
 
+namespace {
+// A call that outlasts this many callers' bounds hangs: the thread is stuck.
+constexpr int boundsBeforeStuck = 2;
+}  // namespace
+
 struct WorkerThread::Shared {
     std::mutex mutex;
     std::condition_variable changed;
     std::function<void()> call;
     std::function<void()> late;
-    bool busy = false;      // a call waits or runs, or its late part
-    bool finished = false;  // the last call has finished
-    bool givenUp = false;   // its caller stopped waiting for it (or, posted, the next one)
+    bool busy = false;          // a call waits or runs, or its late part
+    bool finished = false;      // the last call has finished
+    bool endsByItself = false;  // the last call waits on no other process
+    int boundsRunOut = 0;       // the callers' bounds the last call outlasted
     bool ending = false;
 };
 
 WorkerThread::~WorkerThread() {
     if (!shared_)
         return;
-    bool busy = false;
-    {
-        const std::lock_guard lock(shared_->mutex);
-        shared_->ending = true;
-        busy = shared_->busy;
-    }
+    std::unique_lock lock(shared_->mutex);
+    shared_->changed.wait(lock, [this] { return !shared_->busy || !shared_->endsByItself; });
+    shared_->ending = true;
+    const bool busy = shared_->busy;
+    lock.unlock();
     shared_->changed.notify_all();
     if (busy)
         thread_.detach();  // it ends once its call returns, if ever
@@ -31,30 +36,30 @@ WorkerThread::~WorkerThread() {
         thread_.join();
 }
 
-bool WorkerThread::run(std::function<void()> call, std::function<void()> late,
-                       std::chrono::milliseconds bound) {
+WorkerThread::Outcome WorkerThread::run(std::function<void()> call, std::function<void()> late,
+                                        std::chrono::milliseconds bound) {
     start();
     const auto deadline = std::chrono::steady_clock::now() + bound;
     std::unique_lock lock(shared_->mutex);
-    if (shared_->busy && shared_->givenUp)
-        return false;
-    if (!shared_->changed.wait_until(lock, deadline, [this] { return !shared_->busy; })) {
-        shared_->givenUp = true;  // the posted call hangs
-        return false;
-    }
-    handOver(std::move(call), std::move(late));
+    const auto ranOut = [this] {
+        return ++shared_->boundsRunOut >= boundsBeforeStuck ? Outcome::stuck : Outcome::late;
+    };
+    if (shared_->busy && shared_->boundsRunOut >= boundsBeforeStuck)
+        return Outcome::stuck;
+    if (!shared_->changed.wait_until(lock, deadline, [this] { return !shared_->busy; }))
+        return ranOut();
+    handOver(std::move(call), std::move(late), false);
     if (shared_->changed.wait_until(lock, deadline, [this] { return shared_->finished; }))
-        return true;
-    shared_->givenUp = true;
-    return false;
+        return Outcome::finished;
+    return ranOut();
 }
 
-bool WorkerThread::post(std::function<void()> call, std::function<void()> late) {
+bool WorkerThread::post(std::function<void()> call, std::function<void()> late, bool endsByItself) {
     start();
     const std::lock_guard lock(shared_->mutex);
     if (shared_->busy)
         return false;
-    handOver(std::move(call), std::move(late));
+    handOver(std::move(call), std::move(late), endsByItself);
     return true;
 }
 
@@ -65,12 +70,14 @@ void WorkerThread::start() {
     thread_ = std::thread(serve, shared_);
 }
 
-void WorkerThread::handOver(std::function<void()> call, std::function<void()> late) {
+void WorkerThread::handOver(std::function<void()> call, std::function<void()> late,
+                            bool endsByItself) {
     shared_->call = std::move(call);
     shared_->late = std::move(late);
     shared_->busy = true;
     shared_->finished = false;
-    shared_->givenUp = false;
+    shared_->endsByItself = endsByItself;
+    shared_->boundsRunOut = 0;
     shared_->changed.notify_all();
 }
 
@@ -84,11 +91,13 @@ void WorkerThread::serve(const std::shared_ptr<Shared>& shared) {
         std::function<void()> late = std::exchange(shared->late, {});
         lock.unlock();
         call();
+        call = {};  // what it holds goes before the caller hears it finished
         lock.lock();
         shared->finished = true;
-        if (shared->givenUp && late) {
+        if (shared->boundsRunOut > 0 && late) {
             lock.unlock();
             late();
+            late = {};
             lock.lock();
         }
         shared->busy = false;

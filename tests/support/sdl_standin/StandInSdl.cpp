@@ -281,6 +281,7 @@ void SDL_PauseAudioDevice(SDL_AudioDeviceID dev, int pause_on) {
     if (!device->second.paused) {
         s.seen.playingDevice = dev;
         s.seen.queuedBytes = device->second.queuedBytes;
+        ++s.seen.playsStarted;
     }
 }
 

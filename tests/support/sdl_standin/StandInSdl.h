@@ -23,6 +23,7 @@ struct StandInSdlState {
     bool signalsLeftAlone = true;
     unsigned playingDevice = 0;  // the device last unpaused, 0 for none
     long queuedBytes = 0;        // what that device was last given to play
+    int playsStarted = 0;        // devices unpaused
 };
 
 extern "C" {
