@@ -22,9 +22,6 @@ enum class Layout {
 // Scans written by Layout::OneBitPerScan: one DC scan, then for each AC
 // coefficient a first scan (the top bit of 11) and ten refinement scans.
 constexpr int bitsPerCoefficient = 11;
-constexpr int scansFor(int acCoefficients) {
-    return 1 + acCoefficients * bitsPerCoefficient;
-}
 
 std::vector<jpeg_scan_info> oneBitPerScanScript(int acCoefficients) {
     std::vector<jpeg_scan_info> script;

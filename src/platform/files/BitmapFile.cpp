@@ -13,7 +13,7 @@ namespace {
 // its allocation limit anyway, and the picture of an uncompressed bitmap
 // takes at least as many bytes as its file.
 qint64 largestFile() {
-    constexpr qint64 largestBackground = 64 * 1024 * 1024;
+    constexpr qint64 largestBackground = qint64{64} * 1024 * 1024;
     const qint64 qtLimit = qint64(QImageReader::allocationLimit()) * 1024 * 1024;
     return qtLimit > 0 ? std::min(qtLimit, largestBackground) : largestBackground;
 }
@@ -59,7 +59,8 @@ bool holdsAllItsPixels(const QByteArray& bytes) {
         return false;
     const quint64 pixelBytes =
         compression == uncompressed || compression == bitFields ? rowBytes * height : imageSize;
-    return pixelsAt + pixelBytes <= static_cast<quint64>(bytes.size());
+    const auto size = static_cast<quint64>(bytes.size());
+    return pixelsAt <= size && pixelBytes <= size - pixelsAt;  // a sum could wrap
 }
 }  // namespace
 
