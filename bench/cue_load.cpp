@@ -1,8 +1,8 @@
 // Plays a cue COUNT times through the game's own sound output, each time as
-// the first cue of a game (a new output: SDL's audio started, the server
-// connected, a device opened), and records the server's sink through its
-// monitor (parec). Meant to run beside busy loops. Reports, on one line of
-// "key=value" pairs:
+// the first cue of a game (a process of its own: SDL loaded, its audio
+// started, the server connected, a device opened), and records the server's
+// sink through its monitor (parec). Meant to run beside busy loops. Reports,
+// on one line of "key=value" pairs:
 //   notices   cues whose open failed: the game would show its notice;
 //   missing   cues never heard at the sink before the next one;
 //   holes     silent stretches of 5 ms or more inside the cues heard;
@@ -14,6 +14,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QProcess>
+#include <QStringList>
 #include <QTimer>
 #include <QtEndian>
 
@@ -67,6 +68,19 @@ void runEvents(int ms) {
     loop.exec();
 }
 
+// One cue as a game plays its first: the output prepared, the cue opened
+// and played, and the game going on until the cue has ended. Exits with 3
+// where the game would have shown its notice.
+int playOneCue(const QString& cue) {
+    SdlSoundOutput output;
+    output.prepare();
+    const bool opened = output.open(cue);
+    if (opened)
+        output.play();
+    runEvents(gapMs);
+    return opened ? 0 : 3;
+}
+
 struct Heard {
     bool heard = false;
     int holes = 0;
@@ -103,6 +117,8 @@ Heard listen(const SinkRecording& sink, qsizetype from, qsizetype to, qsizetype 
 
 int main(int argc, char** argv) {
     QCoreApplication application(argc, argv);
+    if (argc == 3 && QByteArray(argv[1]) == "--one")
+        return playOneCue(QString::fromLocal8Bit(argv[2]));
     if (argc != 4) {
         std::fprintf(stderr, "usage: %s SINK CUE.wav COUNT\n", argv[0]);
         return 2;
@@ -114,7 +130,10 @@ int main(int argc, char** argv) {
         return 1;
     const qsizetype cueFrames = (file.size() - 44) / 2;  // the game's cues: 16-bit mono
     SinkRecording sink(QString::fromLocal8Bit(argv[1]));
-    runEvents(500);
+    // The recording runs once its first block comes, however long a busy
+    // machine takes to start parec.
+    for (int waited = 0; sink.frames() == 0 && waited < 60000; waited += 50)
+        runEvents(50);
     if (sink.frames() == 0) {
         std::fprintf(stderr, "no recording of the sink\n");
         return 1;
@@ -123,15 +142,19 @@ int main(int argc, char** argv) {
     qsizetype heardFrames = 0, silentFrames = 0;
     for (int round = 0; round < count; ++round) {
         const qsizetype mark = sink.frames();
-        {
-            SdlSoundOutput output;
-            output.prepare();
-            if (output.open(cue))
-                output.play();
-            else
-                ++notices;
-            runEvents(gapMs);
+        QProcess game;
+        game.setProcessChannelMode(QProcess::ForwardedChannels);
+        QEventLoop untilEnded;  // the recording goes on meanwhile
+        QObject::connect(&game, &QProcess::finished, &untilEnded, &QEventLoop::quit);
+        QObject::connect(&game, &QProcess::errorOccurred, &untilEnded, &QEventLoop::quit);
+        game.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--one"), cue});
+        untilEnded.exec();
+        if (game.exitStatus() != QProcess::NormalExit ||
+            (game.exitCode() != 0 && game.exitCode() != 3)) {
+            std::fprintf(stderr, "cue %d: the game's process failed\n", round);
+            return 1;
         }
+        notices += game.exitCode() == 3;
         runEvents(100);  // the recording catches up
         const Heard heard = listen(sink, mark, sink.frames(), cueFrames);
         missing += !heard.heard;

@@ -31,7 +31,8 @@ done
 for kind in "${servers[@]}"; do
   E2E_SOUND_SERVER=$kind
   e2e_start_sound
-  printf '%-10s %s\n' "$kind" \
-    "$("$BUILD/bench/cue_load" "$E2E_SINK" "$BUILD/bin/Star.wav" "$count" 2>>"$E2E_TMP/programs.log")"
+  result=$("$BUILD/bench/cue_load" "$E2E_SINK" "$BUILD/bin/Star.wav" "$count") ||
+    e2e_fail "cue_load failed with $kind"
+  printf '%-10s %s\n' "$kind" "$result"
   e2e_stop_sound || true
 done

@@ -2,8 +2,10 @@
 # Installs what is missing, builds the game and its tests twice and runs them
 # all in both builds: as shipped (build/) and with AddressSanitizer and
 # UndefinedBehaviorSanitizer (build-asan/, where any report fails a test);
-# then fuzzes the file readers (scripts/fuzz.sh, FUZZ_SECONDS each). The
-# sources must be formatted as .clang-format says, and warnings are errors.
+# runs the sound layer's threads under ThreadSanitizer (tests/threads/, in
+# build-tsan/); then fuzzes the file readers (scripts/fuzz.sh, FUZZ_SECONDS
+# each). The sources must be formatted as .clang-format says, and warnings
+# are errors.
 # Every step runs even when an earlier one failed; a summary of all of them
 # closes the run, and the exit status is non-zero if any failed.
 set -uo pipefail
@@ -50,6 +52,11 @@ preset() {
 step "format (scripts/check-format.sh)" bash scripts/check-format.sh
 step "build and tests as shipped (preset default)" preset default
 step "build and tests with the sanitizers (preset asan)" preset asan
+threads() {
+  cmake -S tests/threads -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null &&
+    cmake --build build-tsan -j"$(nproc)" && ctest --test-dir build-tsan --output-on-failure
+}
+step "the sound layer's threads with ThreadSanitizer (tests/threads)" threads
 step "fuzzing the file readers (scripts/fuzz.sh)" bash scripts/fuzz.sh
 
 echo "==== summary"
