@@ -78,22 +78,43 @@ OKLASKI=$CUE_DIR/Oklaski.wav
 # Both ways the game meets the server: a process started for each cue, and
 # one long-lived process that plays cue after cue while the server comes and
 # goes, as the game does.
+# While no server runs, a cue fails with the game's notice: at once where
+# SDL finds that out within the game's wait, or else at the next cue, the
+# first having gone silent as a late one (a busy machine, a sanitizer build).
+# So a new process is given two cues, and the long-lived one a second where
+# its first went late.
+fails_by_second_cue() {  # ANSWERS (one line a cue)
+    local first second
+    { read -r first && read -r second; } <<<"$1" || true
+    [[ $first == failed* || ($first == opened* && $second == failed*) ]]
+}
 expect_failure_without_server() {  # WHEN
-    local started took
+    local started took answers
     started=$(now_ms)
-    play_in_new_process "$STAR" 0
+    PLAY_RC=0
+    answers=$(printf '%s\n%s\n' "$STAR" "$STAR" |
+        timeout 20 "$PLAYER" --stdin 2>>"$WORK/player.log") || PLAY_RC=$?
     took=$(($(now_ms) - started))
-    case $PLAY_RC in
-    3) e2e_pass "$1: a new process fails to open a cue (exit 3, ${took} ms in all)" ;;
-    124) e2e_fail "$1: opening a cue hung (killed after 10 s)" ;;
-    *) e2e_fail "$1: a new process gave exit $PLAY_RC ('$PLAY_OUT'), expected 3" ;;
-    esac
+    if ((PLAY_RC == 124)); then
+        e2e_fail "$1: opening a cue hung (killed after 20 s)"
+    elif fails_by_second_cue "$answers"; then
+        e2e_pass "$1: a new process fails to open a cue (${answers//$'\n'/, }; ${took} ms in all)"
+    else
+        e2e_fail "$1: a new process answered '${answers//$'\n'/, }' (exit $PLAY_RC), expected a failure"
+    fi
     send_cue "$STAR"
-    case $REPLY_LINE in
-    failed*) e2e_pass "$1: the long-lived process fails to open a cue (${REPLY_LINE#failed } ms)" ;;
-    "") e2e_fail "$1: the long-lived process gave no answer within 10 s" ;;
-    *) e2e_fail "$1: the long-lived process should have failed, said '$REPLY_LINE'" ;;
-    esac
+    answers=$REPLY_LINE
+    if [[ $REPLY_LINE == opened* ]]; then
+        send_cue "$STAR"
+        answers+=$'\n'$REPLY_LINE
+    fi
+    if [[ -z $REPLY_LINE ]]; then
+        e2e_fail "$1: the long-lived process gave no answer within 10 s"
+    elif fails_by_second_cue "$answers"; then
+        e2e_pass "$1: the long-lived process fails to open a cue (${answers//$'\n'/, } ms)"
+    else
+        e2e_fail "$1: the long-lived process should have failed, said '${answers//$'\n'/, }'"
+    fi
 }
 
 # A cue the long-lived process gave up on while no server answered may still

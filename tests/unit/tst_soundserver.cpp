@@ -293,6 +293,26 @@ private slots:
         QCOMPARE(server_.state().connections, 1);
     }
 
+    // A server that is down but slow to say so is no busy one: once a late
+    // answer was a failure, the next cue that runs over the bound fails too.
+    void aLateFailureFailsTheNextLateCue() {
+        SdlSoundOutput output(standIn(), shortWait);
+        server_.SetServerUp(false);
+        server_.Freeze();
+        QVERIFY(output.open(cue_));  // late: no answer yet
+        QVERIFY(server_.WaitUntilStuck());
+        server_.Thaw();
+        QVERIFY(server_.WaitUntilIdle());
+        server_.Freeze();
+        QVERIFY(!output.open(cue_));  // late again, after a late failure
+        server_.Thaw();
+        QVERIFY(server_.WaitUntilIdle());
+        server_.SetServerUp(true);
+        QVERIFY(output.open(cue_));
+        output.play();
+        expectPlaying(cueFile(1, 22050, 16).size() - 44);
+    }
+
     // A frozen server costs the game the output's bound at two cues: the
     // first goes without a notice (a busy server might yet answer), the
     // second fails, and the cues after it fail at once, none reaching the

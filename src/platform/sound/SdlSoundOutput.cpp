@@ -64,6 +64,9 @@ struct SdlSoundOutput::Server {
     SDL_AudioDeviceID lateDevice = 0;
     std::atomic<unsigned> cuesAsked{0};
     std::atomic<bool> outputGone{false};
+    // The last open that answered late failed: a server that is down but
+    // slow to say so is not a busy one.
+    std::atomic<bool> lateOpenFailed{false};
 
     // Connects to the server at the first device; 0 when no device opens,
     // and then the next one connects afresh.
@@ -103,6 +106,7 @@ struct SdlSoundOutput::Server {
     // cue has been asked for meanwhile, or the output has ended. After a
     // failed open the next cue connects afresh.
     void openedLate(SDL_AudioDeviceID opened, const QByteArray& samples, unsigned cue) {
+        lateOpenFailed = opened == 0;
         if (opened == 0 || outputGone) {
             closeDevice(opened);
             shutDown();
@@ -187,13 +191,17 @@ bool SdlSoundOutput::open(const QString& wavPath) {
         case WorkerThread::Outcome::stuck:
             return false;  // the server has stopped answering
         case WorkerThread::Outcome::late:
-            // Not a failure yet: the cue plays when its device opens, and
-            // the silence after it closes that device.
+            // Not a failure yet, unless the last late answer was one: the
+            // cue plays when its device opens, and the silence after it
+            // closes that device.
+            if (server_->lateOpenFailed)
+                return false;
             lateCue_ = true;
             silenceTimer_.start(duration(next) + silence_);
             return true;
         case WorkerThread::Outcome::finished:
             lateCue_ = false;  // a device that opened late has been closed
+            server_->lateOpenFailed = false;
             break;
     }
     if (*opened == 0)

@@ -27,9 +27,10 @@ struct SdlFunctions;
 // device) runs on a thread of its own, waited for a short time only, so a
 // server never freezes the game. A busy server that answers after that
 // wait is not a lost one: the cue plays once its device opens (unless
-// another cue came meanwhile), with no notice. A server that has let two
-// cues' waits run out without answering has stopped: that cue fails, and
-// the cues after it fail at once until the server answers again. A cue file
+// another cue came meanwhile), with no notice. A cue that runs over the
+// wait after such a late answer was a failure fails too. A server that has
+// let two cues' waits run out without answering has stopped: that cue
+// fails, and the cues after it fail at once until the server answers again. A cue file
 // is read and decoded again only once it has changed.
 //
 // An open device costs the game and the server some 200 wake-ups a second
