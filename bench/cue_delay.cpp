@@ -24,6 +24,7 @@
 #include <optional>
 #include <vector>
 
+#include "SinkRecording.h"
 #include "platform/sound/SdlSoundOutput.h"
 
 namespace {
@@ -38,11 +39,7 @@ class SinkListener {
 public:
     explicit SinkListener(const QString& sink) {
         QObject::connect(&parec_, &QProcess::readyReadStandardOutput, [this] { take(); });
-        parec_.start(
-            QStringLiteral("parec"),
-            {QStringLiteral("--device=%1.monitor").arg(sink), QStringLiteral("--raw"),
-             QStringLiteral("--format=s16le"), QStringLiteral("--channels=1"),
-             QStringLiteral("--rate=%1").arg(recordRate), QStringLiteral("--latency-msec=5")});
+        startRecordingSink(parec_, sink, recordRate, 5);
     }
     ~SinkListener() {
         parec_.kill();

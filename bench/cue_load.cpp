@@ -22,6 +22,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "SinkRecording.h"
 #include "platform/sound/SdlSoundOutput.h"
 
 namespace {
@@ -39,11 +40,7 @@ public:
     explicit SinkRecording(const QString& sink) {
         QObject::connect(&parec_, &QProcess::readyReadStandardOutput,
                          [this] { bytes_ += parec_.readAllStandardOutput(); });
-        parec_.start(
-            QStringLiteral("parec"),
-            {QStringLiteral("--device=%1.monitor").arg(sink), QStringLiteral("--raw"),
-             QStringLiteral("--format=s16le"), QStringLiteral("--channels=1"),
-             QStringLiteral("--rate=%1").arg(recordRate), QStringLiteral("--latency-msec=20")});
+        startRecordingSink(parec_, sink, recordRate, 20);
     }
     ~SinkRecording() {
         parec_.kill();

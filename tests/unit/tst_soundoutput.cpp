@@ -172,6 +172,15 @@ long blocksAfterFirstRead(const QByteArray& file) {
     return liveBlocks;
 }
 
+// Gives the answer a call on a worker waits for, from another thread, a
+// moment after the test has gone on to wait itself.
+std::future<void> answerSoon(std::promise<void>& answer) {
+    return std::async(std::launch::async, [&answer] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        answer.set_value();
+    });
+}
+
 bool soundIsExpected() {
     return qEnvironmentVariable("LUMILAP_EXPECT_SOUND") == "1";
 }
@@ -482,10 +491,7 @@ private slots:
                      },
                      [&] { order.push_back(2); }, 10ms),
                  Outcome::late);
-        auto answering = std::async(std::launch::async, [&] {
-            std::this_thread::sleep_for(50ms);  // while the next caller waits
-            answer.set_value();
-        });
+        auto answering = answerSoon(answer);  // while the next caller waits
         QCOMPARE(worker.run([&] { order.push_back(3); }, {}, 30s), Outcome::finished);
         answering.get();
         QCOMPARE(order, (std::vector<int>{1, 2, 3}));
@@ -531,10 +537,7 @@ private slots:
                     *finished = true;
                 },
                 {}, true));
-            answering = std::async(std::launch::async, [&] {
-                std::this_thread::sleep_for(50ms);  // while the worker ends
-                answer.set_value();
-            });
+            answering = answerSoon(answer);  // while the worker ends
         }
         QVERIFY(*finished);
         answering.get();
